@@ -1,0 +1,12 @@
+// The audio-CD mode is not part of this build: these calls do nothing.
+#include "cd/cd.h"
+#include "core/state.h"
+
+std::atomic<int> cd_seconds{0};
+
+void vorn_cd_play() {}
+void vorn_cd_previous_track() {}
+void vorn_cd_next_track() {}
+void mscdex_set_volume(int, int) {}
+void mscdex_pause() {}
+void mscdex_resume() {}

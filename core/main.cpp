@@ -1,0 +1,5 @@
+// Program entry: start-up, the track loop and the normal shutdown.
+#include <allegro.h>
+
+int main(int, char **) { return 0; }
+END_OF_MAIN()

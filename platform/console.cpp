@@ -1,0 +1,48 @@
+// Console output over ANSI terminal sequences, with a tracked cursor row.
+#include "platform/console.h"
+#include "platform/terminal.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace conio {
+namespace {
+int cursor_row = 1;
+
+// PC colour numbers to ANSI foreground codes.
+const int ansi_colour[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+}  // namespace
+
+void _setcursortype(int shape) {
+    if (!term::stdout_is_tty()) return;
+    std::fputs(shape == NOCURSOR ? "\033[?25l" : "\033[?25h", stdout);
+    std::fflush(stdout);
+}
+
+void gotoxy(int x, int y) {
+    cursor_row = y;
+    std::printf("\033[%d;%dH", y, x);
+}
+
+int wherey() { return cursor_row; }
+
+void textcolor(int colour) { std::printf("\033[%dm", ansi_colour[colour & 15]); }
+
+void clrscr() {
+    cursor_row = 1;
+    std::fputs("\033[2J\033[H", stdout);
+}
+
+int cprintf(const char *format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    for (const char *p = text; *p; ++p)
+        if (*p == '\n') ++cursor_row;
+    std::fputs(text, stdout);
+    return n;
+}
+
+}  // namespace conio

@@ -1,0 +1,28 @@
+// The text console over the terminal on standard output and input: cursor shape and
+// position, text colour, clearing, formatted output and raw key reads. A tracked cursor
+// row stands in for the video memory a DOS console would read back.
+#pragma once
+
+namespace conio {
+
+enum { NOCURSOR = 0, SOLIDCURSOR = 1, NORMALCURSOR = 2 };
+
+// Cursor shape: NOCURSOR hides it, anything else shows it (only when stdout is a terminal).
+void _setcursortype(int shape);
+// Moves the cursor to column x, row y (1-based) and remembers the row.
+void gotoxy(int x, int y);
+// The tracked cursor row (1-based); never asks the terminal.
+int wherey();
+// Foreground text colour (0..15, the PC's colour numbers) for later cprintf output.
+void textcolor(int colour);
+// Clears the screen and homes the cursor.
+void clrscr();
+// printf to the console, tracking the cursor row.
+int cprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Non-zero when a key is waiting on standard input (never blocks).
+int kbhit();
+// The next key: its character, or 0 followed (on the next call) by its scan code for an
+// extended key. Waits for a key when none is waiting.
+int getch();
+
+}  // namespace conio

@@ -1,0 +1,14 @@
+// The few DOS runtime services the player calls: giving up the time slice, and locking code
+// and data for interrupt-time callbacks (nothing to do on Linux: memory is never paged out
+// under a timer thread in a way that matters here).
+#pragma once
+
+namespace dpmi {
+
+// Gives up the rest of the time slice: sleeps about 1 ms.
+void yield();
+// Locking code and data that timer callbacks touch: no-ops that keep the callers' shape.
+inline int lock_code(const void *, unsigned long) { return 0; }
+inline int lock_data(const void *, unsigned long) { return 0; }
+
+}  // namespace dpmi

@@ -1,0 +1,25 @@
+// The visualisation as the rest of the player sees it: start and stop, one frame per
+// pass, a new palette, screenshots, and the waveform and modifier choice.
+#pragma once
+
+struct BITMAP;
+
+extern BITMAP *vorn_gfx_buffer;            // the 320x200 8-bit frame buffer (null while off)
+extern char gfx_driver_name[256];          // name of the graphics driver in use
+extern int gfx_waveform;                   // current waveform, 0..10
+extern int gfx_modifier;                   // current image modifier, 0..25
+extern int gfx_waveform_enabled[11];       // [gfx_waveforms] enable flags
+extern int gfx_modifier_enabled[26];       // [gfx_modifiers] enable flags
+
+// Reads [gfx_waveforms], [gfx_modifiers], [graphics] and the filter section.
+void vorn_gfx_read_config();
+// Starts the visualisation: -1 when it runs, 0 when it failed.
+int vorn_gfx_init();
+// Stops the visualisation (mode, timer, frame buffer).
+void vorn_gfx_exit();
+// Builds a new palette and sets it on the screen.
+void vorn_gfx_new_palette();
+// Renders one frame (or the status page) to the screen.
+void vorn_gfx_render();
+// Saves the screen to the first free "shot%03d.bmp".
+void vorn_gfx_screenshot();
