@@ -1,0 +1,309 @@
+"""Test rig for end-to-end tests of the real vorn binary.
+
+Each test copies the built binary and its vorn.ini into a temporary program directory,
+points Allegro's ALSA driver at a capture file (the mixer's output, unsigned 16-bit stereo
+at 44100 Hz, paced at real time by one 10 ms fragment), runs the program under an X display
+(the one in $DISPLAY, or a private Xvfb started here) and reads back what was heard.
+Fixtures are generated with sox, lame and twolame; nothing is downloaded.
+"""
+import array
+import atexit
+import math
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+RATE = 44100
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.environ.get("VORN_SOURCE", os.path.dirname(os.path.dirname(HERE)))
+
+
+def binary():
+    """Path of the vorn binary under test ($VORN_BINARY or the usual build folders)."""
+    b = os.environ.get("VORN_BINARY")
+    if b:
+        return b
+    for d in ("build", "build-lead"):
+        p = os.path.join(SOURCE, d, "vorn")
+        if os.path.exists(p):
+            return p
+        p = os.path.join(os.path.dirname(SOURCE), d, "vorn")
+        if os.path.exists(p):
+            return p
+    raise SystemExit("vorn binary not found: set VORN_BINARY")
+
+
+_xvfb = None
+
+
+def display():
+    """An X display for the program: $DISPLAY, or a private Xvfb started once per process."""
+    global _xvfb
+    if os.environ.get("DISPLAY"):
+        return os.environ["DISPLAY"]
+    if _xvfb is None:
+        r, w = os.pipe()
+        _xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
+                                  "-nolisten", "tcp"], pass_fds=(w,),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        num = b""
+        while not num.endswith(b"\n"):
+            c = os.read(r, 1)
+            if not c:
+                break
+            num += c
+        os.close(r)
+        os.environ["DISPLAY"] = ":" + num.decode().strip()
+        atexit.register(lambda: (_xvfb.terminate(), _xvfb.wait()))
+    return os.environ["DISPLAY"]
+
+
+def fail(msg):
+    """Ends the test with a clear reason."""
+    print("FAIL: " + msg)
+    sys.exit(1)
+
+
+def check(cond, msg):
+    if not cond:
+        fail(msg)
+
+
+# ---------------------------------------------------------------- settings files
+
+def read_ini(path):
+    """A settings file as a list of lines."""
+    with open(path, encoding="latin-1") as f:
+        return f.read().splitlines()
+
+
+def set_ini(lines, section, key, value):
+    """Sets key = value in [section] of a list of settings lines (adds what is missing).
+    value None removes the key."""
+    want = "[" + section + "]"
+    out, in_sec, done, seen = [], False, False, False
+    for line in lines:
+        s = line.strip()
+        if s.startswith("["):
+            if in_sec and not done and value is not None:
+                out.append("%s = %s" % (key, value))
+                done = True
+            in_sec = s.lower() == want.lower()
+            seen = seen or in_sec
+        elif in_sec and not s.startswith("#") and "=" in s and s.split("=", 1)[0].strip() == key:
+            if not done and value is not None:
+                out.append("%s = %s" % (key, value))
+            done = True
+            continue
+        out.append(line)
+    if not done and value is not None:
+        if not seen:
+            out.append(want)
+        elif not in_sec:
+            # the section exists but is closed: insert after its header
+            idx = [i for i, l in enumerate(out) if l.strip().lower() == want.lower()][0]
+            out.insert(idx + 1, "%s = %s" % (key, value))
+            return out
+        out.append("%s = %s" % (key, value))
+    return out
+
+
+class Program:
+    """A private program directory: the binary, its vorn.ini and a capture file."""
+
+    def __init__(self, ini=None, capture=True):
+        self.dir = tempfile.mkdtemp(prefix="vorn-e2e-")
+        atexit.register(shutil.rmtree, self.dir, True)
+        self.exe = os.path.join(self.dir, "vorn")
+        shutil.copy(binary(), self.exe)
+        self.capture_path = os.path.join(self.dir, "capture.raw")
+        lines = read_ini(os.path.join(SOURCE, "vorn.ini"))
+        if capture:
+            lines = set_ini(lines, "sound", "alsa_device", "file:%s,raw" % self.capture_path)
+            lines = set_ini(lines, "sound", "alsa_fragsize", "441")
+        for (section, key), value in (ini or {}).items():
+            lines = set_ini(lines, section, key, value)
+        self.ini_path = os.path.join(self.dir, "vorn.ini")
+        with open(self.ini_path, "w", encoding="latin-1") as f:
+            f.write("\n".join(lines) + "\n")
+
+    def path(self, name):
+        """A path inside the program directory."""
+        return os.path.join(self.dir, name)
+
+    def env(self, extra=None):
+        e = dict(os.environ)
+        e["DISPLAY"] = display()
+        e.setdefault("LANG", "C.UTF-8")
+        e.update(extra or {})
+        return e
+
+    def run(self, args, timeout=60, stdin=subprocess.DEVNULL, env=None, cwd=None):
+        """Runs the program to its end: (exit code, stdout text, stderr text)."""
+        p = subprocess.run([self.exe] + list(args), stdin=stdin, capture_output=True,
+                           timeout=timeout, env=self.env(env), cwd=cwd or self.dir)
+        return p.returncode, p.stdout.decode("latin-1"), p.stderr.decode("latin-1")
+
+    def start(self, args, env=None, cwd=None):
+        """Starts the program in the background (a Popen with pipes)."""
+        return subprocess.Popen([self.exe] + list(args), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                env=self.env(env), cwd=cwd or self.dir)
+
+    def captured(self):
+        """What was heard: (left, right) arrays of signed sample values."""
+        return read_capture(self.capture_path)
+
+
+def read_capture(path):
+    """Reads an unsigned 16-bit little-endian stereo capture into signed (left, right)."""
+    data = array.array("H")
+    with open(path, "rb") as f:
+        raw = f.read()
+    raw = raw[:len(raw) // 4 * 4]
+    data.frombytes(raw)
+    if sys.byteorder != "little":
+        data.byteswap()
+    left = array.array("i", (v - 32768 for v in data[0::2]))
+    right = array.array("i", (v - 32768 for v in data[1::2]))
+    return left, right
+
+
+# ---------------------------------------------------------------- fixtures
+
+def run_tool(args):
+    p = subprocess.run(args, capture_output=True)
+    if p.returncode != 0:
+        fail("%s failed: %s" % (args[0], p.stderr.decode("latin-1", "replace")[-400:]))
+
+
+def make_wav(path, freq=440.0, seconds=2.0, rate=44100, channels=2, gain_db=-6, silence=False):
+    """A sine tone (or silence) as a 16-bit WAV file."""
+    synth = ["synth", str(seconds), "sine", str(freq)] if not silence else \
+        ["trim", "0", str(seconds)]
+    src = ["-n"] if not silence else ["-n"]
+    args = ["sox", "-q"] + src + ["-r", str(rate), "-c", str(channels), "-b", "16", path] + synth
+    if not silence:
+        args += ["gain", str(gain_db)]
+    run_tool(args)
+    return path
+
+
+def make_mp3(path, freq=440.0, seconds=2.0, rate=44100, channels=2, vbr=False, silence=False,
+             layer=3, gain_db=-6):
+    """A tone encoded as MPEG layer III (lame) or layer II (twolame)."""
+    wav = path + ".wav"
+    make_wav(wav, freq, seconds, rate, channels, gain_db, silence)
+    if layer == 3:
+        args = ["lame", "--quiet", "--noreplaygain", "-t"]
+        args += ["-V", "4"] if vbr else ["-b", "64" if rate < 32000 else "128"]
+        if channels == 1:
+            args += ["-m", "m"]
+        run_tool(args + [wav, path])
+    else:
+        args = ["twolame", "--quiet"]
+        if channels == 1:
+            args += ["-m", "m"]
+        args += ["-b", "64" if rate < 32000 else "192"]
+        run_tool(args + [wav, path])
+    os.remove(wav)
+    return path
+
+
+# ---------------------------------------------------------------- analysis
+
+def rms(samples, start=0, end=None):
+    """Root mean square of samples[start:end]."""
+    seg = samples[start:end]
+    if not seg:
+        return 0.0
+    return math.sqrt(sum(v * v for v in seg) / len(seg))
+
+
+def frequency(samples, start=0, end=None, rate=RATE):
+    """Frequency of a steady tone from its rising zero crossings, interpolated."""
+    seg = samples[start:end]
+    crossings = []
+    for i in range(1, len(seg)):
+        a, b = seg[i - 1], seg[i]
+        if a < 0 <= b:
+            crossings.append(i - 1 + (-a) / (b - a))
+    if len(crossings) < 3:
+        return 0.0
+    return (len(crossings) - 1) * rate / (crossings[-1] - crossings[0])
+
+
+def loud_span(samples, threshold=1000, window=441):
+    """(first, last) sample index of the stretch whose 10 ms windows are louder than threshold."""
+    first = last = None
+    for i in range(0, len(samples) - window, window):
+        if rms(samples, i, i + window) > threshold:
+            if first is None:
+                first = i
+            last = i + window
+    return first, last
+
+
+def window_levels(samples, window=4410):
+    """RMS level of each 100 ms window."""
+    return [rms(samples, i, i + window) for i in range(0, len(samples) - window + 1, window)]
+
+
+# ---------------------------------------------------------------- terminal
+
+class Tmux:
+    """The program in a real terminal: a private tmux server with one window."""
+
+    def __init__(self, program, args, width=100, height=30, env=None):
+        self.sock = os.path.join(program.dir, "tmux.sock")
+        self.program = program
+        e = program.env(env)
+        e.pop("TMUX", None)
+        cmd = " ".join(_quote(a) for a in [program.exe] + list(args))
+        cmd = "cd %s && %s; echo \"[exit $?]\"; sleep 600" % (_quote(program.dir), cmd)
+        subprocess.run(["tmux", "-S", self.sock, "-f", "/dev/null", "new-session", "-d", "-x", str(width),
+                        "-y", str(height), "sh", "-c", cmd], check=True, env=e)
+        atexit.register(self.close)
+
+    def keys(self, *keys, literal=False):
+        """Sends keys (tmux key names, or literal text)."""
+        args = ["tmux", "-S", self.sock, "send-keys"] + (["-l"] if literal else []) + list(keys)
+        subprocess.run(args, check=True)
+
+    def screen(self):
+        """The visible text of the terminal."""
+        return subprocess.run(["tmux", "-S", self.sock, "capture-pane", "-p"], check=True,
+                              capture_output=True).stdout.decode("utf-8", "replace")
+
+    def wait_for(self, text, timeout=20):
+        """Waits until text shows on the screen; the screen, or a failure."""
+        end = time.time() + timeout
+        while time.time() < end:
+            s = self.screen()
+            if text in s:
+                return s
+            time.sleep(0.1)
+        fail("%r did not appear; screen:\n%s" % (text, self.screen()))
+
+    def exit_code(self, timeout=30):
+        """Waits for the program to end; its exit code."""
+        import re
+        end = time.time() + timeout
+        while time.time() < end:
+            m = re.search(r"\[exit (\d+)\]", self.screen())
+            if m:
+                return int(m.group(1))
+            time.sleep(0.1)
+        fail("program did not end; screen:\n" + self.screen())
+
+    def close(self):
+        subprocess.run(["tmux", "-S", self.sock, "kill-server"], capture_output=True)
+
+
+def _quote(s):
+    return "'" + s.replace("'", "'\\''") + "'"
