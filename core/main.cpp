@@ -1,5 +1,151 @@
-// Program entry: start-up, the track loop and the normal shutdown.
-#include <allegro.h>
+// Program entry: brings the player up in its fixed order, then runs the track loop.
+#include "controls/controls.h"
+#include "core/cmdline.h"
+#include "core/config.h"
+#include "core/engine.h"
+#include "core/options.h"
+#include "core/player.h"
+#include "core/playlist.h"
+#include "core/state.h"
+#include "cd/cd.h"
+#include "gui/gui.h"
+#include "platform/alsaquiet.h"
+#include "platform/console.h"
+#include "platform/dosfs.h"
+#include "platform/terminal.h"
+#include "scripts/scripts.h"
+#include "vis/vis.h"
 
-int main(int, char **) { return 0; }
+#include <allegro.h>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Plays the start-up file once, with no display and no other input than ESC and the
+// joystick's quit control.
+void play_startup_file() {
+    const char *name = get_config_string("[options]", "startup_mp3", "NONE");
+    std::snprintf(current_filename, sizeof current_filename, "%s", name ? name : "NONE");
+    if (ustricmp(current_filename, "NONE") == 0) return;
+    if (!dosfs::exists(current_filename)) {
+        std::printf("ERROR: Startup MP3 '%s' doesn't exist!\n", current_filename);
+        return;
+    }
+    audio_engine *e = audio_engine_current;
+    if (!e->open(current_filename)) {
+        std::printf("ERROR: Couldn't load startup MP3 '%s'\n", current_filename);
+        return;
+    }
+    for (;;) {
+        poll_joystick();
+        if (keyboard_needs_poll()) poll_keyboard();
+        if (key[KEY_ESC] || *jstick_actions[JSTICK_QUIT]) break;
+        if (e->decode_frame() < 0) break;
+    }
+    e->close(current_filename);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], "-cd") == 0) cd_mode = 1;
+
+    set_uformat(U_ASCII);
+    alsa_quiet::install();
+    if (allegro_init() != 0) {
+        std::printf("vorn needs an X display, and none could be opened: set DISPLAY to a running X server.\n");
+        return -1;
+    }
+    vorn_banner();
+    if (argc <= 1 && !cd_mode) {
+        vorn_usage(dosfs::get_filename(argv[0]));
+        std::exit(-1);
+    }
+    vorn_find_ini_file(argv[0]);
+    vorn_init();
+
+    std::atexit(vorn_restore_cursor);
+    term::init();
+    conio::_setcursortype(conio::NOCURSOR);
+
+    int menu = vorn_read_config();
+    menu |= vorn_parse_commandline(argc, argv);
+    if (vorn_developer) std::printf("Audio engine = %s\n", audio_engine_current->description);
+
+    if (!keypadhack_enabled && !keyboard_removed) {
+        install_keyboard();
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    if (vorn_developer) std::printf("Calling jstick_get_functionality()\n");
+    jstick_get_functionality();
+    if (lcd_enabled) vorn_lcd_init();
+    if (cd_mode) vorn_cd_play();
+    cd_mode = 0;
+    track_end_flag = 0;
+    quit_flag = 0;
+
+    if (use_gui) {
+        vorn_gui_init();
+        vorn_gui_build();
+    }
+    if (vorn_developer) std::printf("vorn_ini_file = %s\n", vorn_ini_file);
+
+    if (vorn_metaplaylist_size > 0) {
+        if (vorn_metaplaylist_size >= 2) {
+            if (random_playlists) vorn_shuffle_metaplaylist();
+            std::printf("\nPlaylist List\n");
+            std::printf("=============\n\n");
+            for (int i = 0; i < vorn_metaplaylist_size; ++i)
+                std::printf("%3d : %s\n", i + 1, vorn_metaplaylist[vorn_metaplaylist_order[i]].filename);
+            std::printf("\n");
+        }
+        playlist_mode = -1;
+        vorn_metaplaylist_entry = 0;
+        vorn_create_playlist(vorn_metaplaylist[vorn_metaplaylist_order[0]].filename);
+    }
+    vorn_draw_random_order(vorn_playlist_order, vorn_playlist_size);
+
+    if (vorn_developer) {
+        std::printf("\nSOUND DRIVER:\n");
+        std::printf("name        : %s\n", digi_driver->name);
+        std::printf("description : %s\n", digi_driver->desc);
+    }
+    if (menu) vorn_options_menu();
+    play_startup_file();
+
+    vorn_clear_keys();
+    // Waits for the joystick's quit control to be released (not for a pad that went away).
+    while (*jstick_actions[JSTICK_QUIT])
+        if (poll_joystick() != 0) break;
+
+    if (graphical_output) {
+        if (vorn_developer) {
+            std::printf("\nmain():");
+            std::printf("  calling vorn_gfx_init()\n");
+        }
+        graphical_output = vorn_gfx_init();
+        if (!graphical_output) std::printf("Failed to initialise graphics module.\n");
+    }
+    if (use_gui) {
+        if (graphical_output)
+            vorn_gui_set_window_content(gui_vis_window, vorn_gfx_buffer);
+        else
+            vorn_gui_set_window_visible(gui_vis_window, 0);
+    }
+
+    if (playlist_mode) {
+        const char *first = vorn_get_next_playlist_filename();
+        // An empty first playlist ends like an exhausted one.
+        if (!first) std::exit(-1);
+        std::snprintf(current_filename, sizeof current_filename, "%s", first);
+    }
+    vorn_prepare_track_name();
+    vorn_track_number = 1;
+    if (use_gui) vorn_gui_fill_playlist();
+    vorn_track_loop();
+}
 END_OF_MAIN()

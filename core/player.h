@@ -1,0 +1,20 @@
+// The player's own start-up, track loop and shutdown (the program's entry lives in main.cpp).
+#pragma once
+
+// Sound, audio engine, key map, timer, random seed and the defaults of the player state.
+void vorn_init();
+// The usage text, with the program's file name.
+void vorn_usage(const char *program);
+// The banner.
+void vorn_banner();
+// Exit handler: the normal text cursor (and the terminal's own mode) back.
+void vorn_restore_cursor();
+// The normal shutdown: scripts, LEDs, visualisation, playlists, engine; exits with 0 or the
+// track number ("-return_track").
+[[noreturn]] void vorn_shutdown();
+// Builds the display name, the scroll texts and the tag of `current_filename`.
+void vorn_prepare_track_name();
+// The track loop; never returns.
+[[noreturn]] void vorn_track_loop();
+// Sets `vorn_ini_file` to "vorn.ini" beside the running executable.
+void vorn_find_ini_file(const char *argv0);

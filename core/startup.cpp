@@ -1,0 +1,119 @@
+// Start-up and shutdown of the player: vorn_init, the banner and usage texts, the exit
+// handler that restores the cursor and the normal shutdown.
+#include "core/player.h"
+
+#include "controls/controls.h"
+#include "core/engine.h"
+#include "core/options.h"
+#include "core/playlist.h"
+#include "core/state.h"
+#include "platform/alsaquiet.h"
+#include "platform/console.h"
+#include "platform/dosrt.h"
+#include "platform/terminal.h"
+#include "scripts/scripts.h"
+#include "vis/vis.h"
+
+#include <allegro.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+// Prints the three-line banner between an empty line above and below.
+void vorn_banner() {
+    std::printf("\n");
+    std::printf("<------------------------------ V O R N ------------------------------->\n");
+    char middle[80];
+    std::snprintf(middle, sizeof middle, "%-71s>", "<  MP3 Player for DOS, at home on Linux");
+    std::printf("%s\n", middle);
+    std::printf("<---------------------------------------------------------------------->\n\n");
+}
+
+// Prints how to start the player, with the program's own file name.
+void vorn_usage(const char *program) {
+    std::printf("Usage: \n\n");
+    std::printf("%s song.mp3 {options}    : Play an MP3 file\n", program);
+    std::printf("%s song.mp2 {options}    : Play an MP2 file\n", program);
+    std::printf("%s song.m3u {options}    : Play a WinAmp playlist\n", program);
+    std::printf("%s song.pls {options}    : Play a Sonique playlist\n", program);
+    std::printf("\nSee README.TXT for a full list of options.\n");
+}
+
+// The settings file lives beside the program: take the executable's real path (argv[0]
+// has no directory when the program was started through PATH), falling back to argv[0].
+void vorn_find_ini_file(const char *argv0) {
+    char exe[1024] = {0};
+    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) std::snprintf(exe, sizeof exe, "%s", argv0 ? argv0 : "vorn");
+    std::memset(vorn_ini_file, 0, sizeof vorn_ini_file);
+    replace_filename(vorn_ini_file, exe, "vorn.ini", sizeof vorn_ini_file - 1);
+}
+
+// Exit handler: shows the normal text cursor again and gives the terminal its mode back.
+void vorn_restore_cursor() {
+    conio::_setcursortype(conio::NORMALCURSOR);
+    term::restore();
+}
+
+// Brings up sound, the chosen audio engine, the key map and the timer, and sets the
+// defaults of the player state that the settings and the command line then override.
+void vorn_init() {
+    set_config_file(vorn_ini_file);
+    reserve_voices(2, -1);
+    set_volume_per_voice(0);
+    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
+        std::printf("Unable to install Allegro sound driver\n%s\n", allegro_error);
+        std::exit(-1);
+    }
+    vorn_volume = get_config_int("[sound]", "digi_volume", vorn_volume);
+    if (!audio_init(get_config_int("[audio_engine]", "engine", 0))) {
+        std::printf("Unable to initialise MP3 playback routines.\n");
+        std::exit(-1);
+    }
+    keys_read_config();
+    dpmi::lock_code(reinterpret_cast<const void *>(keypad_timeout_callback),
+                    reinterpret_cast<const char *>(keypad_timeout_callback_end) -
+                        reinterpret_cast<const char *>(keypad_timeout_callback));
+    dpmi::lock_data(&timeout_flag, sizeof timeout_flag);
+    install_timer();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    std::snprintf(vorn_playlist_filename, sizeof vorn_playlist_filename, "NONE");
+    std::snprintf(vorn_playlist_filename_short, sizeof vorn_playlist_filename_short, "NONE");
+    ffwd_rew_speed = 1;
+    vol_up_down_speed = 1;
+    keypad_timeout = 2;
+    graphical_output = use_gui = show_file_info = posterize_graphics = 0;
+    keypadhack_enabled = vorn_developer = vorn_fnfnoquit = 0;
+    playlist_mode = vorn_paused = 0;
+    track_end_flag = 0;
+    quit_flag = 0;
+    selecting_track_flag = 0;
+    timeout_flag = 0;
+    metaplaylist_select_flag = 0;
+    track_sel_pos = 0;
+}
+
+// The normal end of play: scripts, keyboard LEDs, visualisation, playlists and engine are
+// released, then the program exits with 0 (or the track number with "-return_track").
+void vorn_shutdown() {
+    if (lcd_enabled) vorn_lcd_exit();
+    if (input_driver_enabled) vorn_input_driver_exit();
+    set_leds(-1);
+    if (graphical_output) vorn_gfx_exit();
+    vorn_destroy_playlist();
+    vorn_destroy_metaplaylist();
+    if (vorn_developer) std::printf("\nGFX DRIVER: %s\n", gfx_driver_name);
+    audio_exit();
+    if (vorn_developer) alsa_quiet::print_kept();
+    if (return_track_enabled) {
+        if (vorn_developer) std::printf("Returning tracks played: %d\n", vorn_track_number);
+        std::fflush(stdout);
+        std::exit(vorn_track_number);
+    }
+    std::fflush(stdout);
+    std::exit(0);
+}

@@ -1,0 +1,300 @@
+// The track loop: opens each file through the current engine, runs the passes (controls,
+// decoding, keypad selection, GUI, time texts, meter and picture, status line, LCD), fades
+// out, closes the file and chooses the next one.
+#include "core/player.h"
+
+#include "controls/controls.h"
+#include "core/engine.h"
+#include "core/id3.h"
+#include "core/meter.h"
+#include "core/options.h"
+#include "core/playlist.h"
+#include "core/sleep.h"
+#include "core/state.h"
+#include "gui/gui.h"
+#include "platform/dosfs.h"
+#include "platform/dosrt.h"
+#include "platform/speaker.h"
+#include "platform/textsafe.h"
+#include "scripts/scripts.h"
+#include "vis/vis.h"
+
+#include <allegro.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The status line last written, so that an unchanged line is not written again.
+std::string last_status_line;
+
+// True when the text screen is the display (no visualisation, GUI or LCD).
+bool text_display() { return !graphical_output && !use_gui && !lcd_enabled; }
+
+// Clears the typed digits together with their playlist mark.
+void clear_selection() {
+    track_sel_pos = 0;
+    std::memset(vorn_selection_buffer, 0, sizeof vorn_selection_buffer);
+    metaplaylist_select_flag = 0;
+}
+
+// Picks a waveform and a modifier among the enabled ones: a random start, then the next
+// enabled one in index order. With none enabled index 0 stays (no endless search).
+void choose_waveform_and_modifier() {
+    gfx_waveform = std::rand() % 11;
+    for (int tries = 0; tries < 11 && !gfx_waveform_enabled[gfx_waveform]; ++tries)
+        gfx_waveform = (gfx_waveform + 1) % 11;
+    if (!gfx_waveform_enabled[gfx_waveform]) gfx_waveform = 0;
+    gfx_modifier = std::rand() % 26;
+    for (int tries = 0; tries < 26 && !gfx_modifier_enabled[gfx_modifier]; ++tries)
+        gfx_modifier = (gfx_modifier + 1) % 26;
+    if (!gfx_modifier_enabled[gfx_modifier]) gfx_modifier = 0;
+}
+
+// The steps at the start of every track, after a successful open.
+void track_start() {
+    long long size = dosfs::file_size(current_filename);
+    current_file_size = size > INT_MAX ? INT_MAX : static_cast<int>(size);
+    audio_engine *e = audio_engine_current;
+    const char *mode = e->stereo ? "stereo" : "mono";
+    std::snprintf(file_info_text, sizeof file_info_text, "%dkbps/%dHz MPEG Version %d Layer %d (%s)",
+                  e->bitrate, e->frequency, e->mpeg_version, e->layer, mode);
+    if (vorn_track_number < 1) vorn_track_number = 1;
+    if (text_display()) {
+        std::string name = textsafe::printable(dosfs::get_filename(vorn_filename));
+        if (show_playlist_number)
+            std::printf("\n[%d] %d. %s\n", vorn_metaplaylist_entry + 1, vorn_track_number, name.c_str());
+        else
+            std::printf("\n%d. %s\n", vorn_track_number, name.c_str());
+        if (show_file_info) std::printf("%s\n", file_info_text);
+    }
+    if (use_gui) {
+        char text[64];
+        vorn_gui_set_label(gui_filename_label, vorn_filename);
+        vorn_gui_set_label(gui_artist_label, vorn_id3_tag.artist);
+        vorn_gui_set_label(gui_title_label, vorn_id3_tag.title);
+        vorn_gui_set_label(gui_comment_label, vorn_id3_tag.comment);
+        vorn_gui_set_label(gui_year_label, vorn_id3_tag.year);
+        vorn_gui_set_label(gui_genre_label, vorn_genre_name(vorn_id3_tag.genre));
+        std::snprintf(text, sizeof text, "%dkbps / %2.1fkHz", e->bitrate, e->frequency / 1000.0);
+        vorn_gui_set_label(gui_rate_label, text);
+        std::snprintf(text, sizeof text, "MPEG Version %d Layer %d (%s)", e->mpeg_version, e->layer, mode);
+        vorn_gui_set_label(gui_type_label, text);
+        vorn_gui_mark_dirty(gui_info_window);
+        vorn_gui_set_button_state(gui_pause_button, vorn_paused);
+        vorn_gui_mark_dirty(gui_controls_window);
+    }
+    choose_waveform_and_modifier();
+    if (graphical_output) vorn_gfx_new_palette();
+    track_end_flag = 0;
+    vu_peak_reset = -1;
+    title_passes_left = display_track_title_times;
+    clear_selection();
+    std::snprintf(vorn_time, sizeof vorn_time, " 0:00");
+    last_status_line.clear();
+    if (beep_at_track_start) {
+        pcspeaker::sound(beep_pitch);
+        rest(1000);
+        pcspeaker::sound(0);
+    }
+}
+
+// Acts on a typed number that timed out or reached seven digits. True when the track ends.
+bool keypad_selection() {
+    remove_int(keypad_timeout_callback);
+    int typed = std::atoi(vorn_selection_buffer);
+    if (vorn_developer) {
+        std::printf("\n");
+        if (timeout_flag) std::printf("timeout_flag = TRUE\n");
+        if (track_sel_pos > 6) std::printf("track_sel_pos > 6\n");
+        std::printf("About to select track %d\n", typed);
+    }
+    timeout_flag = 0;
+    if (std::strcmp(vorn_selection_buffer, "999999") == 0) {
+        util_quit();
+        return true;
+    }
+    int n = typed - 1;
+    if (metaplaylist_select_flag) {
+        if (vorn_developer) std::printf("Selecting from meta-playlist\n");
+        metaplaylist_select_flag = 0;
+        if (n >= 0 && n < vorn_metaplaylist_size) {
+            vorn_destroy_playlist();
+            vorn_metaplaylist[vorn_metaplaylist_order[vorn_metaplaylist_entry]].played = -1;
+            vorn_metaplaylist_entry = n;
+            if (!graphical_output && !use_gui) std::printf("\n\n");
+            vorn_create_playlist(vorn_metaplaylist[vorn_metaplaylist_order[n]].filename);
+            vorn_playlist_entry = -1;
+            vorn_track_number = 0;
+            return true;
+        }
+    } else if (n >= 0 && n < vorn_playlist_num_to_play) {
+        std::snprintf(current_filename, sizeof current_filename, "%s", vorn_select_playlist_entry(n));
+        selecting_track_flag = -1;
+        if (vorn_developer)
+            std::printf("OKAY: trackno >= 0 && trackno < vorn_playlist_num_to_play\nSelected track: %s\n",
+                        current_filename);
+        vorn_track_number = n + 1;
+        return true;
+    } else if (vorn_developer) {
+        std::printf("WELL D'OH! : trackno < 0 || trackno >= vorn_playlist_num_to_play\n");
+    }
+    clear_selection();
+    return false;
+}
+
+// Writes the text status line when it differs from the line written last.
+void print_status_line() {
+    const char *time_text = show_time_remaining ? vorn_time_remaining : vorn_time;
+    const char *digits = track_sel_pos > 0 ? vorn_selection_buffer : "      ";
+    char line[128];
+    std::snprintf(line, sizeof line, "%s %s %s\r", time_text, vorn_scope_bar, digits);
+    if (last_status_line == line) return;
+    last_status_line = line;
+    std::fputs(textsafe::for_terminal(line).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// One pass of the loop. True when the track must end at once (before the loop test).
+bool one_pass() {
+    vorn_sleep_poll();
+    if (*jstick_actions[JSTICK_QUIT]) quit_flag = -1;
+    if (use_gui) {
+        char text[32];
+        std::snprintf(text, sizeof text, "Track %d", vorn_track_number);
+        vorn_gui_set_label(gui_track_label, text);
+        std::snprintf(text, sizeof text, "%5s", show_time_remaining ? vorn_time_remaining : vorn_time);
+        vorn_gui_set_label(gui_time_label, text);
+        vorn_gui_mark_dirty(gui_controls_window);
+    }
+    if (lcd_enabled) {
+        if (!vorn_paused) {
+            std::snprintf(vorn_status, sizeof vorn_status, "PLAY%c \n", lcd_play_symbol);
+            vorn_state = 0;
+        } else {
+            std::snprintf(vorn_status, sizeof vorn_status, "PAUSE \n");
+            vorn_state = 1;
+        }
+    }
+    if (vorn_poll_input(0)) return true;
+
+    audio_engine *e = audio_engine_current;
+    if (playback_quality > 0) {
+        for (int i = 0; i < playback_quality; ++i) {
+            if (vorn_paused) continue;
+            if (e->decode_frame() < 0) {
+                track_end_flag = -1;
+                selecting_track_flag = 0;
+            }
+        }
+    } else {
+        if (!vorn_paused && e->fill_buffer() != 0) {
+            track_end_flag = -1;
+            selecting_track_flag = 0;
+        }
+        if (track_end_flag) return true;
+    }
+
+    if (timeout_flag || track_sel_pos > 6) {
+        if (keypad_selection()) return true;
+    }
+    if (use_gui) {
+        if (graphical_output) vorn_gui_mark_dirty(gui_vis_window);
+        vorn_gui_draw();
+        vorn_gui_mouse();
+    }
+    vorn_update_time(0);
+    vorn_update_meter();
+    if (!use_gui && !graphical_output && !lcd_enabled && scope_enabled) print_status_line();
+    if (lcd_enabled) vorn_lcd_update();
+    vorn_lyrics3_pass_hook();
+    if (yield_cpu) dpmi::yield();
+    return false;
+}
+
+// Chooses the next file after a track ended (exits when the last playlist has run out).
+void next_file() {
+    if (selecting_track_flag) {
+        selecting_track_flag = 0;
+        return;
+    }
+    ++vorn_track_number;
+    for (;;) {
+        const char *p = vorn_get_next_playlist_filename();
+        if (!p) {
+            vorn_track_number = 1;
+            if (vorn_metaplaylist_entry >= vorn_metaplaylist_size - 1) std::exit(-1);
+            vorn_destroy_playlist();
+            vorn_metaplaylist[vorn_metaplaylist_order[vorn_metaplaylist_entry]].played = -1;
+            ++vorn_metaplaylist_entry;
+            if (!graphical_output && !use_gui) std::printf("\n\n");
+            vorn_create_playlist(vorn_metaplaylist[vorn_metaplaylist_order[vorn_metaplaylist_entry]].filename);
+            vorn_playlist_entry = -1;
+            p = vorn_get_next_playlist_filename();
+            if (!p) std::exit(-1);
+            std::snprintf(current_filename, sizeof current_filename, "%s", p);
+            vorn_gui_fill_playlist();
+        } else {
+            std::snprintf(current_filename, sizeof current_filename, "%s", p);
+        }
+        const char *ext = dosfs::get_extension(current_filename);
+        if (ustricmp(ext, "MP3") == 0 || ustricmp(ext, "MP2") == 0) return;
+    }
+}
+
+// The steps at the end of every track: fade, close, and the choice of the next file.
+void track_end() {
+    audio_engine *e = audio_engine_current;
+    for (int v = vorn_volume; v >= 0; --v) {
+        set_volume(v, -1);
+        e->decode_frame();
+    }
+    set_volume(0, -1);
+    e->fill_buffer();
+    e->close(current_filename);
+    remove_int(keypad_timeout_callback);
+    timeout_flag = 0;
+    if (!playlist_mode || quit_flag) vorn_shutdown();
+    if (vorn_developer) {
+        std::printf("\n\nselecting_track_flag = %d\n\n", selecting_track_flag);
+        std::printf("vorn_metaplaylist_entry = %d\nvorn_metaplaylist_size-1 = %d\n", vorn_metaplaylist_entry,
+                    vorn_metaplaylist_size - 1);
+        std::fflush(stdout);
+    }
+    next_file();
+    if (!graphical_output && !use_gui) std::printf("\n");
+    vorn_prepare_track_name();
+    set_volume(vorn_volume, -1);
+}
+
+}  // namespace
+
+// The display name (the file-name part, made a title when beautify_filenames is on), the
+// scroll texts and the ID3 tag of `current_filename`.
+void vorn_prepare_track_name() {
+    std::snprintf(vorn_filename, sizeof vorn_filename, "%s", dosfs::get_filename(current_filename));
+    if (beautify_filenames) {
+        if (lfn_enabled) dosfs::long_name(current_filename, vorn_filename, 255);
+        vorn_make_title(vorn_filename);
+    }
+    std::snprintf(title_scroll_text, sizeof title_scroll_text, "%80s%s ", "", vorn_filename);
+    std::snprintf(lcd_scroll_text, sizeof lcd_scroll_text, "%*c%s\n", lcd_display_width, ' ', vorn_filename);
+    lcd_scroll_pos = 0;
+    title_scroll_pos = 0;
+    vorn_show_id3(current_filename);
+    vorn_lyrics3_track_hook(current_filename);
+}
+
+void vorn_track_loop() {
+    while (audio_engine_current->open(current_filename)) {
+        track_start();
+        while (!track_end_flag && !quit_flag) {
+            if (one_pass()) break;
+        }
+        track_end();
+    }
+    vorn_shutdown();
+}

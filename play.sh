@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Sets vorn up on this machine and plays: the files and options given, or a generated demo
+# track. Without an X display it starts a private one; without a sound card the sound is
+# written to a file. Either is said on the terminal.
+#   ./play.sh [file.mp3 | list.m3u | option ...]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+"$here/tools/setup.sh" "$here/build"
+
+run_dir="$here/build/run"
+mkdir -p "$run_dir"
+cp "$here/build/vorn" "$here/build/vorn.ini" "$run_dir/"
+
+args=("$@")
+if [ ${#args[@]} -eq 0 ]; then
+  demo="$run_dir/demo.mp3"
+  if [ ! -f "$demo" ]; then
+    echo "No file given: making a demo track ($demo)."
+    sox -q -n -r 44100 -c 2 -b 16 "$run_dir/demo.wav" synth 12 pluck C3 pluck E3 pluck G3 \
+      tremolo 3 40 fade 0.2 12 1 gain -8
+    lame --quiet -b 128 --tt "Demo Track" --ta "vorn" "$run_dir/demo.wav" "$demo"
+    rm -f "$run_dir/demo.wav"
+  fi
+  args=("$demo")
+fi
+
+if [ -z "${DISPLAY:-}" ] || ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+  numfile="$(mktemp)"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$numfile" 2>/dev/null &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null; rm -f "$numfile"' EXIT
+  for _ in $(seq 100); do [ -s "$numfile" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$numfile")"
+  echo "No X display found: started a private X server on $DISPLAY."
+fi
+
+if ! grep -q '^ *[0-9]' /proc/asound/cards 2>/dev/null; then
+  out="$run_dir/vorn-sound.raw"
+  sed -i "/^\[sound\]/a alsa_device = file:$out,raw\nalsa_fragsize = 441" "$run_dir/vorn.ini"
+  echo "No sound card found: the sound is written to $out"
+  echo "(raw unsigned 16-bit stereo at 44100 Hz; play it elsewhere with:"
+  echo "   play -t raw -r 44100 -e unsigned -b 16 -c 2 $out )"
+fi
+
+cd "$run_dir"
+set +e
+./vorn "${args[@]}"
+exit $?
