@@ -1,0 +1,71 @@
+"""Start-up: usage, the fatal start-up errors and their exit codes, and bad input files."""
+import os
+
+import rig
+
+USAGE = ("Usage: \n\n"
+         "vorn song.mp3 {options}    : Play an MP3 file\n"
+         "vorn song.mp2 {options}    : Play an MP2 file\n"
+         "vorn song.m3u {options}    : Play a WinAmp playlist\n"
+         "vorn song.pls {options}    : Play a Sonique playlist\n"
+         "\nSee README.TXT for a full list of options.\n")
+
+
+def main():
+    prog = rig.Program()
+    tone = rig.make_mp3(prog.path("tone.mp3"), seconds=1.0)
+
+    rc, out, err = prog.run([])
+    rig.check(rc == 255, "no argument: exit %d" % rc)
+    rig.check(out.startswith("\n<------------------------------ V O R N"), "banner missing:\n" + out)
+    rig.check(out.endswith(USAGE), "usage text differs:\n" + out)
+    for line in out.splitlines()[1:4]:
+        rig.check(len(line) == 72, "banner line of %d characters: %r" % (len(line), line))
+
+    rc, out, err = prog.run([tone], env={"DISPLAY": ""})
+    rig.check(rc == 255, "no display: exit %d" % rc)
+    rig.check("X display" in out and len(out.strip().splitlines()) == 1, "no display message: %r" % out)
+
+    nosound = rig.Program(ini={("sound", "alsa_device"): "hw:97,0"}, capture=False)
+    rc, out, err = nosound.run([tone])
+    rig.check(rc == 255, "no sound device: exit %d" % rc)
+    rig.check("Unable to install Allegro sound driver\n" in out, "no sound device message:\n" + out)
+
+    bad_engine = rig.Program(ini={("audio_engine", "engine"): "2"})
+    rc, out, err = bad_engine.run([tone])
+    rig.check(rc == 255, "engine 2: exit %d" % rc)
+    rig.check("audio_init(): Driver specified is not valid\n" in out, "engine 2 message:\n" + out)
+
+    rc, out, err = prog.run([prog.path("nosuch.mp3")])
+    rig.check(rc == 255, "missing track: exit %d" % rc)
+    rig.check("Error: File '%s' does not exist.\n" % prog.path("nosuch.mp3") in out,
+              "missing track message:\n" + out)
+
+    rc, out, err = prog.run(["nolist.m3u"])
+    rig.check(rc == 255, "missing playlist: exit %d" % rc)
+    rig.check("\n   vorn_create_playlist(): Cannot open playlist 'nolist.m3u'\n\n" in out,
+              "missing playlist message:\n" + out)
+
+    rc, out, err = prog.run(["-fnfnoquit", "nolist.m3u", "tone.mp3"], timeout=30)
+    rig.check("Not found, but ignoring due to -fnfnoquit option.\n" in out, "-fnfnoquit:\n" + out)
+    rig.check("1. " in out, "-fnfnoquit: the track did not play:\n" + out)
+    rig.check(err == "", "something on stderr: %r" % err)
+
+    # Files that are no music at all: never a crash or a hang.
+    with open(prog.path("random.mp3"), "wb") as f:
+        f.write(os.urandom(200000))
+    open(prog.path("empty.mp3"), "wb").close()
+    with open(tone, "rb") as f:
+        data = f.read()
+    with open(prog.path("truncated.mp3"), "wb") as f:
+        f.write(data[:len(data) // 3])
+    with open(prog.path("id3big.mp3"), "wb") as f:
+        # An ID3v2 header that claims about 200 MB (syncsafe size), then the tone.
+        f.write(b"ID3\x03\x00\x00" + bytes([0x5f, 0x7f, 0x7f, 0x7f]) + data)
+    for name in ("random.mp3", "empty.mp3", "truncated.mp3", "id3big.mp3"):
+        rc, out, err = prog.run([name], timeout=30)
+        rig.check(rc in (0, 255), "%s: exit %d (crash?)\n%s\n%s" % (name, rc, out, err))
+    print("ok")
+
+
+main()
