@@ -1,13 +1,8 @@
 // Placeholders for the visualisation until it is built.
 #include "vis/vis.h"
+#include "vis/vis_internal.h"
 
-BITMAP *vorn_gfx_buffer = nullptr;
 char gfx_driver_name[256] = "";
-int gfx_waveform = 0;
-int gfx_modifier = 0;
-int gfx_waveform_enabled[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int gfx_modifier_enabled[26] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 void vorn_gfx_read_config() {}
 int vorn_gfx_init() { return 0; }
@@ -15,3 +10,11 @@ void vorn_gfx_exit() {}
 void vorn_gfx_new_palette() {}
 void vorn_gfx_render() {}
 void vorn_gfx_screenshot() {}
+
+vorn_gfx_scope _vorn_gfx_take_scope() { return {nullptr, nullptr, 0}; }
+void _vorn_gfx_draw_waveform(const vorn_gfx_scope &) {}
+void _vorn_gfx_draw_title() {}
+void _vorn_gfx_draw_time() {}
+void vorn_draw_status_page() {}
+void _vorn_gfx_build_remap_tables() {}
+void _vorn_gfx_set_screen_palette() {}
