@@ -1,0 +1,272 @@
+// The command line: options set flags and values or act at once; MP3 and MP2 arguments
+// become the tracks of the current playlist, M3U and PLS arguments the entries of the
+// meta-playlist.
+#include "core/cmdline.h"
+
+#include "controls/controls.h"
+#include "core/engine.h"
+#include "core/meter.h"
+#include "core/numtext.h"
+#include "core/options.h"
+#include "core/playlist.h"
+#include "core/sleep.h"
+#include "core/state.h"
+#include "platform/dosfs.h"
+#include "scripts/scripts.h"
+
+#include <allegro.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// What the option pass has seen that acts only after it.
+bool menu_asked;  // "-m"/"-menu"
+bool gui_asked;   // "-gui"
+
+// Keeps a beat-threshold index inside 0..10.
+int bounded_threshold(int n) { return n < 0 ? 0 : (n > 10 ? 10 : n); }
+
+// Handlers of the option table; `value` is the next argument, or the option's own text
+// when it is the last one.
+void opt_continuous(const char *) { continuous_play = -1; }
+void opt_random(const char *) { vorn_random_play = -1; }
+void opt_random_playlists(const char *) { random_playlists = -1; }
+void opt_play(const char *value) {
+    // A requested number of tracks; every later playlist read sets it to the playlist's size.
+    int n = vorn_number_text(value);
+    vorn_playlist_num_to_play = n > vorn_playlist_size ? vorn_playlist_size : n;
+}
+void opt_skip(const char *value) {
+    // A start offset is a count of entries: a negative number counts as 0.
+    int n = vorn_number_text(value);
+    vorn_playlist_skip = n < 0 ? 0 : n;
+}
+void opt_graphics(const char *) { graphical_output = -1; }
+void opt_sync_to_beats(const char *value) {
+    sync_to_beats = -1;
+    int n = vorn_number_text(value);
+    if (n != 0 || std::strcmp(value, "0") == 0) {
+        current_threshold = bounded_threshold(n);
+        if (vorn_developer)
+            std::printf("\ncurrent_threshold set to %d by commandline argument (-s).\n",
+                        current_threshold);
+    }
+}
+void opt_quality(const char *value) {
+    playback_quality = vorn_number_text(value);
+    if (vorn_developer)
+        std::printf("\nQuality set to %d by commandline argument.\n", playback_quality);
+}
+void opt_black_and_white(const char *) { black_and_white = -1; }
+void opt_name(const char *value) {
+    display_track_title_times = vorn_number_text(value);
+    title_passes_left = display_track_title_times;
+    show_track_title = -1;
+}
+void opt_threshold(const char *value) { current_threshold = bounded_threshold(vorn_number_text(value)); }
+void opt_menu(const char *) { menu_asked = true; }
+void opt_version(const char *) {
+    std::printf("\nVORN version %1.2f %s (%s - %s)\n\n", vorn_version, vorn_version_suffix,
+                __DATE__, __TIME__);
+}
+void opt_zoomchange(const char *) { change_zoom_method = 0; }
+void opt_noid3(const char *) { id3_enabled = 0; }
+void opt_noscope(const char *) { scope_enabled = 0; }
+void opt_surround(const char *) {
+    if (audio_engine_current) audio_engine_current->surround = -1;
+}
+void opt_keypadhack(const char *) {
+    keypadhack_enabled = -1;
+    remove_keyboard();
+}
+void opt_beatsync(const char *value) {
+    float f = static_cast<float>(vorn_real_text(value));
+    beat_thresholds[11] = f;
+    current_threshold = 11;
+    sync_to_beats = -1;
+    if (vorn_developer) std::printf("User manual beat sync: %f\n", static_cast<double>(f));
+}
+void opt_lcd(const char *) { lcd_enabled = -1; }
+void opt_indrv(const char *) {
+    input_driver_enabled = -1;
+    vorn_input_driver_start();
+}
+void opt_beep(const char *) { beep_at_track_start = -1; }
+void opt_fnfnoquit(const char *) {
+    vorn_fnfnoquit = -1;
+    if (vorn_developer) std::printf("Using -fnfnoquit option.\n");
+}
+void opt_gui(const char *) {
+    gui_asked = true;
+    if (vorn_developer) std::printf("Using gui.\n");
+}
+void opt_paused(const char *) {
+    if (vorn_developer) std::printf("Starting paused.\n");
+    util_pause();
+}
+void opt_remaining(const char *) {
+    show_time_remaining = -1;
+    if (vorn_developer)
+        std::printf("Displaying time remaining rather than time elapsed.\n");
+}
+void opt_sleep(const char *value) { vorn_sleep_init(vorn_number_text(value)); }
+void opt_yield(const char *) { yield_cpu = -1; }
+void opt_return_track(const char *) { return_track_enabled = -1; }
+void opt_nolfn(const char *) { lfn_enabled = 0; }
+void opt_show_playlist_number(const char *) { show_playlist_number = -1; }
+
+// One option: its short and long spelling (the long one may be null) and its handler.
+struct option_row {
+    const char *short_name;
+    const char *long_name;
+    void (*act)(const char *value);
+};
+
+// The options in the order they are compared.
+const option_row option_table[] = {
+    {"-c", "-continuous", opt_continuous},
+    {"-r", "-random", opt_random},
+    {"-rp", "-randomplaylists", opt_random_playlists},
+    {"-p", "-play", opt_play},
+    {"-skip", nullptr, opt_skip},
+    {"-g", "-graphics", opt_graphics},
+    {"-s", "-sync_to_beats", opt_sync_to_beats},
+    {"-q", "-quality", opt_quality},
+    {"-bnw", "-black_and_white", opt_black_and_white},
+    {"-n", "-name", opt_name},
+    {"-t", "-threshold", opt_threshold},
+    {"-m", "-menu", opt_menu},
+    {"-v", "-version", opt_version},
+    {"-z", "-zoomchange", opt_zoomchange},
+    {"-noid3", nullptr, opt_noid3},
+    {"-noscope", nullptr, opt_noscope},
+    {"-surround", nullptr, opt_surround},
+    {"-keypadhack", nullptr, opt_keypadhack},
+    {"-beatsync", nullptr, opt_beatsync},
+    {"-lcd", nullptr, opt_lcd},
+    {"-indrv", nullptr, opt_indrv},
+    {"-beep", nullptr, opt_beep},
+    {"-fnfnoquit", nullptr, opt_fnfnoquit},
+    {"-gui", nullptr, opt_gui},
+    {"-paused", nullptr, opt_paused},
+    {"-remaining", nullptr, opt_remaining},
+    {"-sleep", nullptr, opt_sleep},
+    {"-yield", nullptr, opt_yield},
+    {"-return_track", nullptr, opt_return_track},
+    {"-nolfn", nullptr, opt_nolfn},
+    {"-show_playlist_number", nullptr, opt_show_playlist_number},
+};
+
+// True when the argument's extension names an MP3 or MP2 track.
+bool names_track(const char *arg) {
+    const char *ext = dosfs::get_extension(arg);
+    return dosfs::iequal(ext, "MP3") || dosfs::iequal(ext, "MP2");
+}
+
+// True when the argument's extension names an M3U or PLS playlist file.
+bool names_playlist(const char *arg) {
+    const char *ext = dosfs::get_extension(arg);
+    return dosfs::iequal(ext, "M3U") || dosfs::iequal(ext, "PLS");
+}
+
+// Prints a fatal command-line error and ends the program.
+[[noreturn]] void fatal(const char *format, const char *name) {
+    std::printf(format, name);
+    std::fflush(stdout);
+    std::exit(-1);
+}
+
+// Stores the existing MP3 and MP2 arguments, in argument order, in a playlist allocated at
+// once for all of them. A missing file (or one whose name does not fit an entry) ends the
+// program unless "-fnfnoquit" was given, which passes it over.
+void store_tracks(int argc, char **argv) {
+    if (vorn_developer) std::printf("Reading MP3 files from command line\n");
+    int count = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (!names_track(argv[i])) continue;
+        ++count;
+        if (vorn_developer) std::printf("Verified: %s\n", argv[i]);
+    }
+    if (count == 0) return;
+
+    std::size_t bytes = static_cast<std::size_t>(count) * sizeof(playlist_entry);
+    if (vorn_developer)
+        std::printf("*.MP3 : VORN is about to allocate %lu bytes for playlist.\n",
+                    static_cast<unsigned long>(bytes));
+    std::free(vorn_playlist);
+    std::free(vorn_playlist_order);
+    vorn_playlist_size = 0;
+    vorn_playlist = static_cast<playlist_entry *>(std::malloc(bytes));
+    vorn_playlist_order = static_cast<int *>(std::calloc(static_cast<std::size_t>(count), sizeof(int)));
+    if (!vorn_playlist || !vorn_playlist_order) {
+        std::printf("main(): Out of memory whilst allocating playlist\n\n");
+        std::fflush(stdout);
+        std::exit(-1);
+    }
+    playlist_mode = -1;
+
+    for (int i = 1; i < argc; ++i) {
+        const char *name = argv[i];
+        if (!names_track(name)) continue;
+        playlist_entry &e = vorn_playlist[vorn_playlist_size];
+        const bool fits = std::strlen(name) < sizeof e.filename;
+        if (fits && dosfs::exists(name)) {
+            if (vorn_developer) std::printf("*.MP3 : (%d) Adding %s\n", i, name);
+            vorn_copy_text(e.filename, sizeof e.filename, name);
+            e.played = 0;
+            vorn_playlist_entry_hook(name, &e);
+            ++vorn_playlist_size;
+        } else if (!vorn_fnfnoquit) {
+            if (vorn_developer) std::printf("vorn_fnfnoquit = FALSE\n");
+            if (!fits) fatal("Error: File name '%s' is too long.\n\n", name);
+            fatal("Error: File '%s' does not exist.\n\n", name);
+        }
+    }
+}
+
+}  // namespace
+
+// Parses the arguments: the developer pre-scan, the option pass, the tracks and the
+// playlist files; -1 when the options menu was asked for.
+int vorn_parse_commandline(int argc, char **argv) {
+    menu_asked = false;
+    gui_asked = false;
+
+    for (int i = 1; i < argc; ++i) {
+        if (!dosfs::iequal(argv[i], "-developer")) continue;
+        std::printf("\n** VORN IS RUNNING IN DEVELOPER MODE **\n");
+        std::printf("Allegro version: %s\n", allegro_id);
+        vorn_developer = -1;
+    }
+    if (vorn_developer) std::printf("Processing commandline...\n");
+
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (vorn_developer) std::printf("  option or file: %s\n", arg);
+        const char *value = (i + 1 < argc) ? argv[i + 1] : arg;
+        for (const option_row &o : option_table) {
+            if (std::strcmp(arg, o.short_name) == 0 ||
+                (o.long_name && std::strcmp(arg, o.long_name) == 0)) {
+                o.act(value);
+                break;
+            }
+        }
+    }
+    if (vorn_developer) std::printf("All arguments parsed\n");
+    if (gui_asked) {
+        if (vorn_developer) std::printf("GUI option enabled\n");
+        use_gui = -1;
+    }
+
+    store_tracks(argc, argv);
+    vorn_playlist_num_to_play = vorn_playlist_size;
+    vorn_playlist_entry = -1;
+
+    if (vorn_developer) std::printf("Looking for playlist files on the command line\n");
+    for (int i = 1; i < argc; ++i)
+        if (names_playlist(argv[i])) vorn_metaplaylist_add_entry(argv[i]);
+
+    return menu_asked ? -1 : 0;
+}

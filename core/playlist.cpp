@@ -1,0 +1,178 @@
+// The two lists the player plays from: the current playlist (tracks) and the meta-playlist
+// (playlist files), their growth, their random play orders, the rule that hands out the
+// next track, selection by position, and freeing. The reader of playlist files is in
+// playlist_reader.cpp.
+#include "core/playlist.h"
+
+#include "controls/controls.h"
+#include "core/numtext.h"
+#include "core/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+playlist_entry *vorn_playlist = nullptr;
+int *vorn_playlist_order = nullptr;
+int vorn_playlist_size = 0;
+int vorn_playlist_entry = -1;
+int vorn_playlist_num_played = 0;
+int vorn_playlist_num_to_play = 0;
+int vorn_playlist_skip = 0;
+
+playlist_entry *vorn_metaplaylist = nullptr;
+int *vorn_metaplaylist_order = nullptr;
+int vorn_metaplaylist_size = 0;
+int vorn_metaplaylist_entry = 0;
+
+char vorn_playlist_filename[1024] = "NONE";
+char vorn_playlist_filename_short[256] = "NONE";
+
+namespace {
+
+// Prints an out-of-memory message and ends the program, as every fatal error does.
+[[noreturn]] void out_of_memory(const char *function, const char *array) {
+    std::printf("\n   %s(): Out of memory when allocating %s\n\n", function, array);
+    std::fflush(stdout);
+    std::exit(-1);
+}
+
+// Grows a heap array by one element: it is reallocated to hold the new count plus one
+// spare element, the very first allocation holding exactly one. Null when memory ran out
+// (the old array is then left as it was).
+template <typename T>
+T *grow(T *array, int new_count) {
+    std::size_t n = array ? static_cast<std::size_t>(new_count) + 1 : 1;
+    return static_cast<T *>(std::realloc(array, n * sizeof(T)));
+}
+
+}  // namespace
+
+// Appends a track: the order array grows first, the entry array second; the order element
+// stays unset until the order is drawn after the reading.
+void vorn_playlist_add_entry(const char *path) {
+    int count = vorn_playlist_size + 1;
+    int *order = grow(vorn_playlist_order, count);
+    if (!order) out_of_memory("vorn_playlist_add_entry", "vorn_playlist_order");
+    vorn_playlist_order = order;
+    playlist_entry *list = grow(vorn_playlist, count);
+    if (!list) out_of_memory("vorn_playlist_add_entry", "vorn_playlist");
+    vorn_playlist = list;
+    playlist_entry &e = vorn_playlist[vorn_playlist_size];
+    vorn_copy_text(e.filename, sizeof e.filename, path);
+    e.played = 0;
+    vorn_playlist_order[vorn_playlist_size] = 0;
+    vorn_playlist_size = count;
+}
+
+// Appends a playlist file; its order element is its own index, so files added after a
+// shuffle follow the shuffled ones in the order they were added.
+void vorn_metaplaylist_add_entry(const char *path) {
+    int count = vorn_metaplaylist_size + 1;
+    int *order = grow(vorn_metaplaylist_order, count);
+    if (!order) out_of_memory("vorn_metaplaylist_add_entry", "vorn_metaplaylist_order");
+    vorn_metaplaylist_order = order;
+    playlist_entry *list = grow(vorn_metaplaylist, count);
+    if (!list) out_of_memory("vorn_metaplaylist_add_entry", "vorn_metaplaylist");
+    vorn_metaplaylist = list;
+    playlist_entry &e = vorn_metaplaylist[vorn_metaplaylist_size];
+    vorn_copy_text(e.filename, sizeof e.filename, path);
+    e.played = 0;
+    vorn_metaplaylist_order[vorn_metaplaylist_size] = vorn_metaplaylist_size;
+    vorn_metaplaylist_size = count;
+}
+
+// Draws rand() % size for each position until the value is not yet placed. A table of the
+// values placed so far answers "already placed?" at once, which gives the same calls of
+// rand() and the same permutation as comparing with every earlier position, only fast.
+void vorn_draw_random_order(int *order, int size) {
+    if (!order || size <= 0) return;
+    std::vector<unsigned char> placed(static_cast<std::size_t>(size), 0);
+    for (int i = 0; i < size; ++i) {
+        int r;
+        do {
+            r = std::rand() % size;
+        } while (placed[static_cast<std::size_t>(r)]);
+        placed[static_cast<std::size_t>(r)] = 1;
+        order[i] = r;
+    }
+}
+
+// Hands out the next track of the current playlist (null when there is none), restarting
+// or moving on to the next playlist file with continuous play.
+const char *vorn_get_next_playlist_filename() {
+    if (vorn_developer) {
+        std::printf("\nvorn_get_next_playlist_filename():\n");
+        std::printf("  vorn_playlist_num_played  = %d\n", vorn_playlist_num_played);
+        std::printf("  vorn_playlist_num_to_play = %d\n", vorn_playlist_num_to_play);
+        std::printf("  vorn_playlist_entry       = %d\n", vorn_playlist_entry);
+    }
+    if (vorn_playlist_entry == -1) vorn_playlist_entry += vorn_playlist_skip;
+
+    if (vorn_playlist_entry >= vorn_playlist_num_to_play - 1) {
+        if (!continuous_play) {
+            if (vorn_developer) {
+                std::printf("\nvorn_get_next_playlist_filename():\n");
+                std::printf("  end of playlist reached.\n");
+            }
+            return nullptr;
+        }
+        vorn_playlist_entry = -1;
+        vorn_playlist_num_played = 0;
+        if (vorn_metaplaylist_size > 0) util_next_playlist();
+    }
+
+    if (vorn_playlist_size <= 0 || !vorn_playlist) return nullptr;
+
+    ++vorn_playlist_entry;
+    if (vorn_developer)
+        std::printf("\nvorn_get_next_playlist_filename(): temp = %d\n", vorn_playlist_entry);
+    // The position can only pass the end when the playlist changed under it (a new file
+    // read with fewer entries than to play); nothing is handed out then.
+    if (vorn_playlist_entry < 0 || vorn_playlist_entry >= vorn_playlist_size) return nullptr;
+    int index = vorn_random_play ? vorn_playlist_order[vorn_playlist_entry] : vorn_playlist_entry;
+    ++vorn_playlist_num_played;
+    vorn_playlist[index].played = -1;
+    return vorn_playlist[index].filename;
+}
+
+// Makes a position of the play order current and hands out its entry. The callers check
+// the position; one outside the playlist hands out "" and changes nothing.
+const char *vorn_select_playlist_entry(int position) {
+    if (!vorn_playlist || position < 0 || position >= vorn_playlist_size) return "";
+    vorn_playlist_entry = position;
+    int index = vorn_random_play ? vorn_playlist_order[position] : position;
+    if (vorn_playlist[index].played == 0) ++vorn_playlist_num_played;
+    vorn_playlist[index].played = -1;
+    return vorn_playlist[index].filename;
+}
+
+// Frees the current playlist and resets its counters; the start offset and the
+// meta-playlist stay.
+void vorn_destroy_playlist() {
+    std::free(vorn_playlist);
+    std::free(vorn_playlist_order);
+    vorn_playlist = nullptr;
+    vorn_playlist_order = nullptr;
+    vorn_playlist_size = 0;
+    vorn_playlist_entry = -1;
+    vorn_playlist_num_played = 0;
+    vorn_playlist_num_to_play = 0;
+}
+
+// Draws a random order over the meta-playlist.
+void vorn_shuffle_metaplaylist() {
+    vorn_draw_random_order(vorn_metaplaylist_order, vorn_metaplaylist_size);
+}
+
+// Frees the meta-playlist; it is empty afterwards.
+void vorn_destroy_metaplaylist() {
+    std::free(vorn_metaplaylist);
+    std::free(vorn_metaplaylist_order);
+    vorn_metaplaylist = nullptr;
+    vorn_metaplaylist_order = nullptr;
+    vorn_metaplaylist_size = 0;
+}
+
+// Called by the command line after it stored each file; a place for later use.
+void vorn_playlist_entry_hook(const char *, playlist_entry *) {}
