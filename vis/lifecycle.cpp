@@ -1,0 +1,92 @@
+// Starting and stopping the visualisation: remap tables, the 320x200 mode (or the GUI's
+// screen), the frame buffer, a first palette, the 8 Hz title scroll timer and the first
+// waveform and modifier; and the way back to the text screen.
+#include "vis/lifecycle.h"
+
+#include <cstdio>
+
+#include "core/options.h"
+#include "core/state.h"
+#include "platform/dosrt.h"
+#include "vis/title.h"
+#include "vis/vis_internal.h"
+#include "vis/vis_state.h"
+
+char gfx_driver_name[256] = "";
+
+// Draws among the enabled entries until one is hit; a group with nothing enabled would
+// never be left, so it gives entry 0 without drawing.
+int _vorn_gfx_draw_enabled(const int *enabled, int count)
+{
+    bool any = false;
+    for (int i = 0; i < count; i++)
+        any = any || enabled[i] != 0;
+    if (!any)
+        return 0;
+
+    int choice;
+    do {
+        choice = vorn_gfx_rand() % count;
+    } while (!enabled[choice]);
+    return choice;
+}
+
+// Starts the visualisation. Gives -1 when it runs and 0 when the graphics mode or the
+// frame buffer could not be had (the caller then keeps graphics off). With the GUI the
+// picture goes into the GUI's Visualisation window, so the screen is left as it is.
+int vorn_gfx_init()
+{
+    _vorn_gfx_build_remap_tables();
+
+    if (!use_gui) {
+        if (set_gfx_mode(GFX_AUTODETECT, VORN_GFX_W, VORN_GFX_H, 0, 0) != 0) {
+            if (vorn_developer)
+                std::printf("\nvorn_gfx_init():");
+            std::printf("\nUnable to set gfx mode: %s\n\n", allegro_error);
+            return 0;
+        }
+    }
+
+    const char *name = gfx_driver ? (gfx_driver->name ? gfx_driver->name : gfx_driver->ascii_name)
+                                  : nullptr;
+    std::snprintf(gfx_driver_name, sizeof gfx_driver_name, "%s", name ? name : "");
+
+    vorn_gfx_buffer = create_bitmap_ex(8, VORN_GFX_W, VORN_GFX_H);
+    if (!vorn_gfx_buffer) {
+        if (vorn_developer) {
+            std::printf("\nvorn_gfx_init():");
+            std::printf("  vorn_gfx_buffer == NULL\n\n");
+        }
+        return 0;
+    }
+    clear_to_color(vorn_gfx_buffer, 0);
+
+    vorn_gfx_new_palette();
+
+    // the timer runs on Allegro's timer thread: its code and data stay put (no-op here)
+    dpmi::lock_code(reinterpret_cast<const void *>(&vorn_gfx_title_timer),
+                    static_cast<unsigned long>(reinterpret_cast<const char *>(&vorn_gfx_title_timer_end) -
+                                               reinterpret_cast<const char *>(&vorn_gfx_title_timer)));
+    dpmi::lock_data(title_scroll_text, sizeof title_scroll_text);
+    dpmi::lock_data(&title_scroll_pos, sizeof title_scroll_pos);
+    dpmi::lock_data(&title_row, sizeof title_row);
+    dpmi::lock_data(&title_passes_left, sizeof title_passes_left);
+    install_int_ex(vorn_gfx_title_timer, VORN_TITLE_TIMER_PERIOD);
+
+    title_row.store(vorn_gfx_rand() % 190);
+    gfx_waveform = _vorn_gfx_draw_enabled(gfx_waveform_enabled, VORN_WAVEFORMS);
+    gfx_modifier = _vorn_gfx_draw_enabled(gfx_modifier_enabled, VORN_MODIFIERS);
+    return -1;
+}
+
+// Stops the visualisation: the title timer, the graphics mode (the GUI's too, which only
+// happens at shutdown) and the frame buffer. Tables, work picture and palette stay.
+void vorn_gfx_exit()
+{
+    remove_int(vorn_gfx_title_timer);
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    if (vorn_gfx_buffer) {
+        destroy_bitmap(vorn_gfx_buffer);
+        vorn_gfx_buffer = nullptr;
+    }
+}

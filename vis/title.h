@@ -1,0 +1,12 @@
+// The title scroll timer of the visualisation and the value of its period.
+#pragma once
+
+// Period of the title scroll timer in ticks of 1193181 Hz: BPS_TO_TIMER(8), 8 ticks a second.
+constexpr long VORN_TITLE_TIMER_PERIOD = 149147;
+
+// Timer callback (Allegro's timer thread), 8 times a second: moves `title_scroll_pos` on by
+// one character; after the last character it restarts at 0, draws a new `title_row`
+// (0..189) and counts a positive `title_passes_left` down by one.
+void vorn_gfx_title_timer();
+// Empty marker right after vorn_gfx_title_timer: the end of its code for locking.
+void vorn_gfx_title_timer_end();

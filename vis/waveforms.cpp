@@ -1,0 +1,156 @@
+// The waveform step of a frame: 256 points of the music drawn into the work picture, each
+// after one decode step of the current audio engine so that the output stream stays fed
+// while the frame is drawn. Eleven shapes: dots, solid bars, polar circles and laser lines
+// about one or several centres, corner lines, concentric circles and random blobs.
+#include <cmath>
+
+#include "core/engine.h"
+#include "vis/vis_internal.h"
+#include "vis/vis_state.h"
+
+namespace {
+
+// Points per frame, the scope element step between them and the first column they use.
+constexpr int POINTS = 256;
+constexpr int SAMPLE_STEP = 4;
+constexpr int FIRST_COLUMN = 32;
+// The level of a silent sample (0x8000 >> 9).
+constexpr int SILENT_LEVEL = 64;
+
+// Degrees to radians with the visualisation's own value of pi.
+double rad(double degrees) { return degrees / 180.0 * 3.142; }
+
+// Level 0..127 of scope element `index`: the sample shifted right by 9. A missing block
+// or an element beyond the block's length reads as silence.
+int level(const uint16_t *samples, int length, int index)
+{
+    if (!samples || index >= length)
+        return SILENT_LEVEL;
+    return samples[index] >> 9;
+}
+
+// The end point of a polar ray of lengths (lx, ly) at angle a about (cx, cy).
+void polar(int cx, int cy, int lx, int ly, double a, int &px, int &py)
+{
+    px = static_cast<int>(cx + lx * std::sin(rad(a)));
+    py = static_cast<int>(cy + ly * std::cos(rad(a)));
+}
+
+// Draws point i of waveform `waveform` with the levels L and R at the current angle.
+void draw_point(BITMAP *bmp, int waveform, int i, int L, int R)
+{
+    const int x = i + FIRST_COLUMN;
+    const int Lh = L / 2;
+    const int Rh = R / 2;
+    const double a = gfx_angle;
+    int px, py;
+
+    switch (waveform) {
+    case 0:  // DOTS
+        putpixel(bmp, x, L + 37, VORN_GFX_TOP_COLOUR);
+        putpixel(bmp, x, R + 37, VORN_GFX_TOP_COLOUR);
+        break;
+    case 1:  // SOLID
+        vline(bmp, x, 100, L + 37, 2 * L);
+        vline(bmp, x, 100, R + 37, 2 * R);
+        break;
+    case 2:  // CIRCLE
+        polar(160, 100, Lh, Rh, a, px, py);
+        putpixel(bmp, px, py, VORN_GFX_TOP_COLOUR);
+        break;
+    case 3:  // LASER
+        polar(160, 100, Lh, Rh, a, px, py);
+        line(bmp, 160, 100, px, py, L + R);
+        break;
+    case 4:  // DUALHORIZONTAL
+        putpixel(bmp, x, L + 18, VORN_GFX_TOP_COLOUR);
+        putpixel(bmp, x, R + 55, VORN_GFX_TOP_COLOUR);
+        break;
+    case 5: {  // MULTICIRCLE
+        static const int centres[3][2] = {{80, 100}, {240, 100}, {160, 100}};
+        for (const auto &c : centres) {
+            polar(c[0], c[1], Lh, Rh, a, px, py);
+            putpixel(bmp, px, py, VORN_GFX_TOP_COLOUR);
+        }
+        break;
+    }
+    case 6: {  // MULTILASER
+        static const int centres[5][2] = {{160, 100}, {80, 100}, {240, 100}, {160, 50}, {160, 150}};
+        for (const auto &c : centres) {
+            polar(c[0], c[1], Lh, Rh, a, px, py);
+            line(bmp, c[0], c[1], px, py, L + R);
+        }
+        break;
+    }
+    case 7:  // CORNERS
+        line(bmp, x, L, 320 - x, 200 - R, L + R);
+        break;
+    case 8:  // SPINLINES
+        polar(160, 100, L, R, a, px, py);
+        line(bmp, 160, 100, px, py, VORN_GFX_TOP_COLOUR);
+        polar(160, 100, L, R, a + 180.0, px, py);
+        line(bmp, 160, 100, px, py, 128);
+        break;
+    case 9:  // CONCENTRIC
+        circle(bmp, 160, 100, (L + R) / 2, L + R);
+        break;
+    case 10: {  // BLOBS
+        const int r = vorn_gfx_rand();
+        circlefill(bmp, x, 50 + (r % 200) / 2, (L + R) / 64, L + R);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Moves the shared angle on after a point: a full turn per frame for the circles and
+// lasers, 25.6 degrees per frame for the spinning lines. Stored back in single precision.
+void advance_angle(int waveform)
+{
+    switch (waveform) {
+    case 2: case 3: case 5: case 6:
+        gfx_angle = static_cast<float>(static_cast<double>(gfx_angle) + 1.40625);
+        break;
+    case 8:
+        gfx_angle = static_cast<float>(static_cast<double>(gfx_angle) + 0.1);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+// Takes the current engine's scope pointers and length (no engine: silence).
+vorn_gfx_scope _vorn_gfx_take_scope()
+{
+    const audio_engine *engine = audio_engine_current;
+    if (!engine)
+        return {nullptr, nullptr, 0};
+    return {engine->scope_left, engine->scope_right, engine->scope_length};
+}
+
+// The waveform step. Each point's decode step may hand the engine a new output buffer, so
+// the engine's pointers and length are read again after every step and only elements below
+// that length are read; `scope` serves when there is no engine.
+void _vorn_gfx_draw_waveform(const vorn_gfx_scope &scope)
+{
+    BITMAP *bmp = gfx_work_buffer;
+    const int waveform = gfx_waveform;
+
+    for (int i = 0; i < POINTS; i++) {
+        vorn_gfx_scope now = scope;
+        if (audio_engine *engine = audio_engine_current) {
+            if (engine->decode_frame)
+                engine->decode_frame();
+            now = _vorn_gfx_take_scope();
+        }
+        const int index = SAMPLE_STEP * i;
+        const int L = level(now.left, now.length, index);
+        const int R = level(now.right, now.length, index);
+        if (bmp)
+            draw_point(bmp, waveform, i, L, R);
+        advance_angle(waveform);
+    }
+}
