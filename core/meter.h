@@ -1,12 +1,45 @@
 // Level meter, text scope bar, beat detection and the time texts.
+//
+// The track loop runs vorn_update_time(0) and then vorn_update_meter() once per pass. Both
+// run only in the foreground; no timer callback touches anything declared here.
 #pragma once
 
 extern int vorn_vu;                  // level of the current pass, 0..64
-extern int vu_peak;                  // peak level (holds 1000 passes, then falls)
-extern char vorn_scope_bar[67];      // "[" 64 cells "]"
+extern int vu_peak;                  // peak level, 0..64 (-1 for one pass in 1001 of silence)
+extern char vorn_scope_bar[67];      // "[" 64 cells "]" and a terminator (CP437 cell character)
 extern float beat_thresholds[12];    // beat multipliers indexed by current_threshold
 
-// Runs the meter once (and, with graphics on and not paused, the beat test and one frame).
+// What the meter keeps from one call to the next (all 0 at program start). A track start
+// clears `peak` and `hold` through vu_peak_reset; `previous_level` carries over.
+struct vorn_meter_memory {
+    int peak;            // peak level, 0..64 (or -1, see vu_peak)
+    int hold;            // passes since the peak was last raised (the fall starts after 1000)
+    int previous_level;  // the level of the previous call (for smoothing and the beat test)
+};
+extern vorn_meter_memory vorn_meter_state;
+
+// Elapsed seconds seen by the previous vorn_update_time call (-999 at program start).
+extern int vorn_time_last_elapsed;
+
+// Runs the meter once: reads the current engine's scope samples (a null pointer or a zero
+// length reads as no samples), sets vorn_vu and vu_peak and rebuilds vorn_scope_bar; with
+// graphics on and not paused also runs the beat test (which may pick a new waveform,
+// modifier and palette) and renders one frame. Returns the level, 0..64.
 int vorn_update_meter();
-// Rewrites vorn_time and vorn_time_remaining when the elapsed seconds grew or when forced.
+// The raw level, -64..64, of `n` scope sample pairs: (largest - smallest pair mean) * 64 /
+// 65535. A null pointer or n <= 0 gives -64 (no samples).
+int vorn_meter_raw_level(const unsigned short *left, const unsigned short *right, int n);
+// Writes the scope bar for a level (0..64) and a peak (any value; only 0..63 shows) into
+// `bar` (67 bytes): "[" 64 cells "]". A cell character of 0 leaves the lit cells out.
+void vorn_meter_build_bar(char *bar, int level, int peak, char cell);
+// True when `level` against the previous level is a beat for the current threshold:
+// sync_to_beats on, level > 8 and level > previous x beat_thresholds[current_threshold].
+bool vorn_meter_is_beat(int level, int previous);
+
+// Rewrites vorn_time and vorn_time_remaining ("%2d:%02d", at most 5 characters each) when
+// the elapsed seconds grew since the previous call, or always when `force` is non-zero.
+// In CD mode the elapsed time is cd_seconds and the remaining time 0.
 void vorn_update_time(int force);
+// The track length in seconds of `file_size` bytes at `bitrate` kbit/s and `frequency` Hz
+// (1152 samples per frame); 0 when the bit rate or the sample rate is 0 or less.
+double vorn_track_length(double file_size, int bitrate, int frequency);

@@ -1,0 +1,125 @@
+// The level meter: turns the current engine's scope samples into a level of 0 to 64, keeps
+// a peak that holds and then falls, builds the text scope bar and, with the visualisation
+// on, runs the beat test and has one frame rendered.
+#include "core/meter.h"
+
+#include "core/engine.h"
+#include "core/options.h"
+#include "core/state.h"
+#include "vis/vis.h"
+
+#include <cstdlib>
+
+int vorn_vu = 0;
+int vu_peak = 0;
+char vorn_scope_bar[67] = "";
+float beat_thresholds[12] = {999.0f, 8.0f, 4.0f, 3.0f, 2.0f, 1.75f, 1.25f, 0.9f, 0.5f, 0.1f, -1.0f, -999.0f};
+vorn_meter_memory vorn_meter_state = {0, 0, 0};
+
+namespace {
+
+// Passes a peak holds before it starts to fall, and the passes between two falls.
+constexpr int peak_hold_passes = 1000;
+constexpr int peak_fall_passes = 50;
+
+// Moves `index` forward (cyclically, over `count` entries) to the first enabled entry. With
+// none enabled the index becomes 0, so that a settings file that disables everything cannot
+// hang the player.
+int next_enabled(int index, const int *enabled, int count) {
+    for (int tries = 0; tries < count; ++tries) {
+        if (enabled[index]) return index;
+        index = (index + 1) % count;
+    }
+    return 0;
+}
+
+// The change a detected beat makes: a new waveform, a new modifier when change_zoom_method
+// is on (the current one is moved on to an enabled one either way), and a new palette.
+void beat_change() {
+    gfx_waveform = next_enabled(std::rand() % 11, gfx_waveform_enabled, 11);
+    if (change_zoom_method) gfx_modifier = std::rand() % 26;
+    gfx_modifier = next_enabled(gfx_modifier, gfx_modifier_enabled, 26);
+    vorn_gfx_new_palette();
+}
+
+}  // namespace
+
+// The spread between the largest and the smallest mean of a sample pair, scaled to 64. The
+// samples are unsigned 16-bit, so a full swing gives 64 and silence 0; no samples leave the
+// starting values (largest 0, smallest 65535), which gives -64.
+int vorn_meter_raw_level(const unsigned short *left, const unsigned short *right, int n) {
+    int largest = 0;
+    int smallest = 65535;
+    if (n > 0 && left && right) {
+        for (int i = 0; i < n; ++i) {
+            int m = (static_cast<int>(left[i]) + static_cast<int>(right[i])) >> 1;
+            if (m > largest) largest = m;
+            if (m < smallest) smallest = m;
+        }
+    }
+    return (largest - smallest) * 64 / 65535;
+}
+
+// Fills the 64 cells of the bar: the peak's cell shows '|', the cells below the level the
+// cell character (left out when it is 0), the others '-'.
+void vorn_meter_build_bar(char *bar, int level, int peak, char cell) {
+    char *p = bar;
+    *p++ = '[';
+    for (int i = 0; i < 64; ++i) {
+        if (i == peak)
+            *p++ = '|';
+        else if (i < level) {
+            if (cell) *p++ = cell;
+        } else
+            *p++ = '-';
+    }
+    *p++ = ']';
+    *p = '\0';
+}
+
+// The beat test, compared in floating point and strictly greater, so that a level that
+// merely holds is no beat however low the multiplier.
+bool vorn_meter_is_beat(int level, int previous) {
+    if (!sync_to_beats || level <= 8) return false;
+    return static_cast<float>(level) > static_cast<float>(previous) * beat_thresholds[current_threshold];
+}
+
+// One pass of the meter (see meter.h). Runs in every display mode and also while paused.
+int vorn_update_meter() {
+    vorn_meter_memory &s = vorn_meter_state;
+    if (vu_peak_reset) {
+        s.peak = 0;
+        s.hold = 0;
+        vu_peak_reset = 0;
+    }
+
+    const audio_engine *e = audio_engine_current;
+    int raw = e ? vorn_meter_raw_level(e->scope_left, e->scope_right, e->scope_length)
+                : vorn_meter_raw_level(nullptr, nullptr, 0);
+
+    // The text scope moves smoothly: each pass covers an eighth of the way to the new level
+    // (an arithmetic shift, so that a falling level rounds down as well).
+    int level = (!graphical_output && text_scope_smooth) ? (raw + 7 * s.previous_level) >> 3 : raw;
+    if (level < 0) level = 0;
+    if (level > 64) level = 64;
+
+    if (level > s.peak) {
+        s.peak = level;
+        s.hold = 0;
+    } else if (++s.hold > peak_hold_passes - 1) {
+        --s.peak;
+        s.hold = peak_hold_passes - peak_fall_passes;
+    }
+    vorn_vu = level;
+    vu_peak = s.peak;
+
+    vorn_meter_build_bar(vorn_scope_bar, level, s.peak, text_scope_char[0]);
+
+    if (graphical_output && !vorn_paused) {
+        if (vorn_meter_is_beat(level, s.previous_level)) beat_change();
+        vorn_gfx_render();
+    }
+
+    s.previous_level = level;
+    return level;
+}
