@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct BITMAP;
+
 // The scope samples of one frame: the current engine's two pointers and its scope
 // length, taken once at the start of the frame. A null pointer reads as silence (0x8000);
 // no sample at or beyond `length` is read.
@@ -35,6 +37,39 @@ void vorn_draw_status_page();
 // for PEARLGLASS). The first step of vorn_gfx_init.
 void _vorn_gfx_build_remap_tables();
 
+// --- provided by the settings module ------------------------------------------------------
+// 1.0 / divisor rounded to single precision; +infinity for a divisor of 0.
+float _vorn_gfx_reciprocal(int divisor);
+
+// --- provided by the lifecycle module ------------------------------------------------------
+// Draws vorn_gfx_rand() % count again and again until `enabled` is set for the result,
+// and gives it. With no entry enabled it gives 0 and draws nothing (never loops forever).
+int _vorn_gfx_draw_enabled(const int *enabled, int count);
+
+// --- provided by the filter, modifier and blit modules ----------------------------------------
+// Runs the 3x3 filter over `bmp` (an 8-bit memory bitmap of at least 3x3) in place: rows 1
+// to h-2, columns 1 to w-2, each result written at once and kept within 0..251.
+void _vorn_gfx_filter(BITMAP *bmp);
+// The filter's result for one weighted sum: trunc(sum * reciprocal) in double, clamped to
+// 0..251; 0 when the product is not finite or lies outside the 32-bit range.
+int _vorn_gfx_filter_value(int64_t sum, float reciprocal);
+// Maps `src` into `dst` (both 320x200, 8-bit) by image modifier `modifier` (0..25); an
+// index out of range does nothing. May advance `gfx_angle` (SINZOOM, INVSINZOOM).
+void _vorn_gfx_apply_modifier(int modifier, BITMAP *src, BITMAP *dst);
+// stretch_blit with the source rectangle first clipped to `src` (and the destination moved
+// and shrunk with it), so no pixel outside the source bitmap is ever read. Sizes below 1
+// draw nothing.
+void _vorn_gfx_stretch_blit(BITMAP *src, BITMAP *dst, int sx, int sy, int sw, int sh,
+                            int dx, int dy, int dw, int dh);
+// Holds the frame that ends now to 1/70 s after the previous one (when vorn_gfx_pacing is
+// on); a frame that comes later than one period starts the count afresh.
+void _vorn_gfx_pace_frame();
+
 // --- provided by the palette module --------------------------------------------------------
 // Sets all 256 entries of `vorn_palette` on the screen without waiting for a retrace.
 void _vorn_gfx_set_screen_palette();
+// Fills entries first..last of `vorn_palette` with a straight gradient from (r0, g0, b0) to
+// (r1, g1, b1) (6-bit components); does not set the screen palette. Nothing happens when
+// last < first. Unused by the player itself.
+void vorn_gfx_palette_gradient(int first, int last, float r0, float g0, float b0,
+                               float r1, float g1, float b1);
