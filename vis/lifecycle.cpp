@@ -71,7 +71,10 @@ int vorn_gfx_init()
     dpmi::lock_data(&title_scroll_pos, sizeof title_scroll_pos);
     dpmi::lock_data(&title_row, sizeof title_row);
     dpmi::lock_data(&title_passes_left, sizeof title_passes_left);
-    install_int_ex(vorn_gfx_title_timer, VORN_TITLE_TIMER_PERIOD);
+    // the library's timer was installed at start-up; without it (tests on memory bitmaps)
+    // the title stands still rather than Allegro starting a timer of its own
+    if (timer_driver)
+        install_int_ex(vorn_gfx_title_timer, VORN_TITLE_TIMER_PERIOD);
 
     title_row.store(vorn_gfx_rand() % 190);
     gfx_waveform = _vorn_gfx_draw_enabled(gfx_waveform_enabled, VORN_WAVEFORMS);
@@ -83,7 +86,8 @@ int vorn_gfx_init()
 // happens at shutdown) and the frame buffer. Tables, work picture and palette stay.
 void vorn_gfx_exit()
 {
-    remove_int(vorn_gfx_title_timer);
+    if (timer_driver)
+        remove_int(vorn_gfx_title_timer);
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     if (vorn_gfx_buffer) {
         destroy_bitmap(vorn_gfx_buffer);
