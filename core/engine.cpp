@@ -1,0 +1,66 @@
+// The audio-engine layer: the two static engine records and the choice of the current one.
+#include "core/engine.h"
+
+#include "core/engines/engines.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+audio_engine audio_engines[2];
+audio_engine *audio_engine_current = nullptr;
+
+namespace {
+
+// Four characters packed into one int, the first in the most significant byte.
+constexpr int32_t engine_tag(char a, char b, char c, char d) {
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<unsigned char>(a)) << 24) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(b)) << 16) |
+                                (static_cast<uint32_t>(static_cast<unsigned char>(c)) << 8) |
+                                static_cast<uint32_t>(static_cast<unsigned char>(d)));
+}
+
+// A record with its tag, description and operations, every other field zero.
+audio_engine make_engine(int32_t id, const char *description, int (*init)(), int (*shutdown)(),
+                         int (*decode_frame)(), int (*fill_buffer)(), int (*fast_forward)(int),
+                         int (*rewind)(int), int (*open)(const char *), int (*close)(const char *)) {
+    audio_engine e{};
+    e.id = id;
+    std::snprintf(e.description, sizeof e.description, "%s", description);
+    e.init = init;
+    e.shutdown = shutdown;
+    e.decode_frame = decode_frame;
+    e.fill_buffer = fill_buffer;
+    e.fast_forward = fast_forward;
+    e.rewind = rewind;
+    e.open = open;
+    e.close = close;
+    return e;
+}
+
+}  // namespace
+
+// Fills both records, makes the chosen one current and starts it.
+int audio_init(int engine) {
+    audio_engines[0] = make_engine(engine_tag('L', 'A', 'M', 'P'), "MP3 driver using LibAMP", audio_libamp_init,
+                                   audio_libamp_shutdown, audio_libamp_decode_frame, audio_libamp_fill_buffer,
+                                   audio_libamp_fast_forward, audio_libamp_rewind, audio_libamp_open,
+                                   audio_libamp_close);
+    audio_engines[1] = make_engine(engine_tag('X', 'A', 'M', 'P'), "MP3 driver using XAudio", audio_xaudio_init,
+                                   audio_xaudio_shutdown, audio_xaudio_decode_frame, audio_xaudio_fill_buffer,
+                                   audio_xaudio_fast_forward, audio_xaudio_rewind, audio_xaudio_open,
+                                   audio_xaudio_close);
+    if (engine != 0 && engine != 1) {
+        std::printf("audio_init(): Driver specified is not valid\n");
+        std::fflush(stdout);
+        std::exit(-1);
+    }
+    audio_engine_current = &audio_engines[engine];
+    return audio_engine_current->init();
+}
+
+// Shuts the current engine down at the normal end of the program.
+void audio_exit() {
+    if (!audio_engine_current) return;
+    if (!audio_engine_current->shutdown())
+        std::printf("audio_exit(): Warning! Error shutting down audio driver\n");
+}

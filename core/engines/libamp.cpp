@@ -1,0 +1,68 @@
+// The LibAMP engine: a thin adapter that drives the LibAMP kit and copies its variables into
+// the current engine record.
+#include "core/engine.h"
+#include "core/engines/engines.h"
+#include "platform/ampkit.h"
+
+namespace {
+
+// After every kit step: the surround flag goes to the kit (it reaches the samples converted
+// from the next step on) and the scope and play time come back.
+void libamp_after_step() {
+    audio_engine *e = audio_engine_current;
+    amp_reverse_phase = e->surround;
+    e->scope_length = amp_scope_length;
+    e->scope_left = amp_scope_left;
+    e->scope_right = amp_scope_right;
+    e->elapsed_seconds = amp_play_time;
+}
+
+// Frames to seek for `seconds`: the product first, the quotient truncated toward zero.
+int libamp_frames(int seconds) {
+    if (amp_pollsize <= 0) return 0;
+    return static_cast<int>(static_cast<long long>(seconds) * amp_samprat / amp_pollsize);
+}
+
+}  // namespace
+
+int audio_libamp_init() { return install_amp(); }
+
+int audio_libamp_shutdown() {
+    unload_amp();
+    return 1;
+}
+
+int audio_libamp_decode_frame() {
+    const int r = poll_amp();
+    libamp_after_step();
+    return r;
+}
+
+int audio_libamp_fill_buffer() {
+    const int r = run_amp();
+    libamp_after_step();
+    return r;
+}
+
+int audio_libamp_fast_forward(int seconds) {
+    seek_amp_rel(libamp_frames(seconds));
+    return 1;
+}
+
+int audio_libamp_rewind(int seconds) {
+    seek_amp_rel(libamp_frames(-seconds));
+    return 1;
+}
+
+int audio_libamp_open(const char *path) {
+    const int r = load_amp(path, 0);
+    audio_engine *e = audio_engine_current;
+    e->layer = amp_layer;
+    e->mpeg_version = amp_mpg_ver;
+    e->bitrate = amp_bitrate;
+    e->frequency = amp_samprat;
+    e->stereo = amp_stereo;
+    return r;
+}
+
+int audio_libamp_close(const char *) { return 1; }

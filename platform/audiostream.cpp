@@ -1,0 +1,29 @@
+// The audio-stream call table, filled with Allegro's functions at program start.
+#include "platform/audiostream.h"
+
+namespace {
+
+// The global digital volume as Allegro holds it.
+int allegro_digi_volume() {
+    int digi = 0;
+    get_volume(&digi, nullptr);
+    return digi;
+}
+
+}  // namespace
+
+// Allegro's functions, in the order of the table.
+audio_stream_ops audio_stream_allegro_ops() {
+    return audio_stream_ops{play_audio_stream,  stop_audio_stream, get_audio_stream_buffer,
+                            free_audio_stream_buffer, voice_get_position, voice_get_volume,
+                            voice_set_volume,   allegro_digi_volume, get_mixer_frequency};
+}
+
+audio_stream_ops audio_streams = audio_stream_allegro_ops();
+
+// Restores the voice level lost to a `set_volume(0)` once the global volume is up again.
+void audio_stream_keep_heard(AUDIOSTREAM *stream) {
+    if (!stream) return;
+    if (audio_streams.digi_volume() > 0 && audio_streams.voice_volume(stream->voice) == 0)
+        audio_streams.set_voice_volume(stream->voice, 255);
+}
