@@ -12,13 +12,33 @@ enum jstick_slot {
     JSTICK_EXIT_CODE_9, JSTICK_ACTIONS
 };
 
+// Keyboard actions: the rows of `key_map`, in the order of their [keyboard] value names.
+enum key_action {
+    ACTION_QUIT, ACTION_SCREENSHOT, ACTION_PREVIOUS_TRACK, ACTION_NEXT_TRACK,
+    ACTION_PREVIOUS_N_TRACKS, ACTION_NEXT_N_TRACKS, ACTION_RANDOM_TOGGLE,
+    ACTION_SCROLL_TRACK_TITLE, ACTION_SURROUND_TOGGLE, ACTION_VOLUME_UP, ACTION_VOLUME_DOWN,
+    ACTION_GRAPHICS_TOGGLE, ACTION_PAUSE, ACTION_PAD_0, ACTION_PAD_1, ACTION_PAD_2,
+    ACTION_PAD_3, ACTION_PAD_4, ACTION_PAD_5, ACTION_PAD_6, ACTION_PAD_7, ACTION_PAD_8,
+    ACTION_PAD_9, ACTION_PREVIOUS_PLAYLIST, ACTION_NEXT_PLAYLIST, ACTION_REWIND,
+    ACTION_FAST_FORWARD, ACTION_CONTINUOUS_TOGGLE, ACTION_SYNC_TOGGLE,
+    ACTION_TIME_REMAIN_TOGGLE, ACTION_HELP, KEY_ACTIONS
+};
+
+// Key codes a key map row holds at most.
+constexpr int KEYS_PER_ACTION = 10;
+
 extern int *jstick_actions[JSTICK_ACTIONS]; // flag of the control assigned to each action
 extern int jstick_no_control;               // always 0: the flag of an unassigned action
 extern int keyboard_removed;                // the input script removed the keyboard handler
+extern int volume_fine;                     // joystick volume steps wait for the release
+// Allegro key codes (indexes of `key`) per keyboard action; 0 is an empty slot.
+extern int key_map[KEY_ACTIONS][KEYS_PER_ACTION];
 
 // Runs the controls once; the action's result (-1: end the track) or the script's value.
 // `no_seek` non-zero (the script delay) leaves out seeking and some toggles.
 int vorn_poll_input(int no_seek);
+// Keypad-hack mode: reads one console character and marks its key in `key` (255).
+void keypadhack_read_key();
 
 // Actions: -1 when the current track must end, 0 otherwise.
 int util_quit();
@@ -34,6 +54,7 @@ int util_volume_up();
 int util_volume_down();
 int util_graphics_toggle();
 int util_pause();
+// Keypad digit `digit` (0..9) with the playlist mark `mark` (0, or -1 for a playlist).
 int util_pad(int digit, int mark);
 int util_previous_playlist();
 int util_next_playlist();
@@ -50,9 +71,28 @@ void keypad_timeout_callback_end();
 
 // Reads [keyboard] into the key map (fatal errors end the program).
 void keys_read_config();
+// Stores key code `code` in the first empty slot of row `action`; an eleventh code for one
+// action ends the program with -1.
+void keys_assign(int action, int code);
+namespace keymap {
+// The key_action index (0..30) of an action name, compared ignoring case; an unknown name
+// ends the program with -1.
+int _keys_translate(const char *name);
+}  // namespace keymap
+
 // Installs and calibrates the joystick and reads [joystick_control].
 void jstick_get_functionality();
+// Reads [joystick_control] into `jstick_actions` and `volume_fine` (every slot first back
+// at `jstick_no_control`).
+void jstick_read_map();
+// Points the slot named `name` (ignoring case) at `flag`; other names change nothing.
+void jstick_assign_action(int *flag, const char *name);
+
 // Turns a file name into a display title in place; returns it.
 char *vorn_make_title(char *name);
-// Clears the key state and the key buffer (Allegro's clear_keybuf leaves `key` set).
+// Clears the key state and the key buffer (Allegro's clear_keybuf leaves `key` set), and
+// forgets the keys the terminal holds down.
 void vorn_clear_keys();
+// Installs Allegro's keyboard and sets LC_NUMERIC back to "C" (install_keyboard sets the
+// whole locale from the environment, which would make "1.5" read as 1 under a comma locale).
+void vorn_install_keyboard();

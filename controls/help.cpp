@@ -1,0 +1,44 @@
+// The help screen of the text mode: the standard keys, the keypad and the graphics keys,
+// then the current track again.
+#include "controls/controls.h"
+
+#include "core/options.h"
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/dosfs.h"
+#include "platform/textsafe.h"
+
+#include <cstdio>
+
+// Shows the help screen on the text screen (not over graphics, the GUI or the LCD).
+int util_help() {
+    if (graphical_output || lcd_enabled || use_gui) return 0;
+    conio::clrscr();
+    conio::textcolor(14);
+    conio::cprintf("Standard keys:\n\r");
+    std::printf("ESC     = Quit VORN                          F1 = Display this help   \n");
+    std::printf("ENTER   = Next track                  BACKSPACE = Previous track      \n");
+    std::printf("RIGHT   = Forward several tracks           LEFT = back several tracks \n");
+    std::printf("X       = Next playlist                       Z = Previous playlist   \n");
+    std::printf("[       = Rewind                              ] = Fast-forward        \n");
+    std::printf("+       = Increase Volume                     - = Decrease volume     \n");
+    std::printf("S       = Surround on/off                     G = Graphics on/off     \n");
+    std::printf("NUMLOCK = Random on/off                       C = Continuous on/off   \n");
+    std::printf("V       = Toggle time elapsed/remaining       P = Pause/Unpause       \n");
+    std::printf("\n");
+    conio::cprintf("Keypad:\n\r");
+    std::printf("Use numbers to select a track.\n");
+    std::printf("/       = Surround on/off                     * = Pause/Unpause       \n");
+    std::printf("+       = Increase volume                     - = Decrease volume     \n");
+    std::printf("ENTER   = Next track                          . = Previous track      \n");
+    std::printf("\n");
+    conio::cprintf("Whilst in graphics mode:\n\r");
+    std::printf("T       = Scroll track title once             B = Sync to beats on/off\n");
+    std::printf("TAB     = Save screenshot\n");
+    std::printf("\n");
+    std::printf("\n%d. %s\n", vorn_track_number,
+                textsafe::printable(dosfs::get_filename(vorn_filename)).c_str());
+    conio::textcolor(7);
+    std::fflush(stdout);
+    return 0;
+}

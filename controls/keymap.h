@@ -1,0 +1,19 @@
+// The key names of the [keyboard] section and the action names its values take.
+#pragma once
+
+// One [keyboard] key name and the Allegro key code (index of `key`) of the key it names.
+struct key_name_entry {
+    const char *name;
+    int code;
+};
+
+namespace keymap {
+
+// Number of key names (96).
+constexpr int KEY_NAMES = 96;
+// The key names, in the order [keyboard] is read.
+extern const key_name_entry key_names[KEY_NAMES];
+// The 31 action names, indexed by key_action.
+extern const char *const action_names[];
+
+}  // namespace keymap

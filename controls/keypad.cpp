@@ -1,0 +1,39 @@
+// Keypad entry: the digits of a typed track (or playlist) number and the time-out that
+// takes them when no further digit follows.
+#include "controls/controls.h"
+
+#include "core/options.h"
+#include "core/state.h"
+
+#include <allegro.h>
+
+namespace {
+
+// Timer ticks per second of Allegro's timer (the PC's 1193181 Hz clock).
+constexpr long long TICKS_PER_SECOND = 1193181;
+
+}  // namespace
+
+// Timer callback (on Allegro's timer thread): the typed digits are due.
+void keypad_timeout_callback() { timeout_flag = -1; }
+// Marks the end of the callback's code for the locking at start-up.
+void keypad_timeout_callback_end() {}
+
+// Takes one typed digit. The mark goes in first, so a leading zero typed with it still
+// marks the selection. A selection never begins with 0, holds seven digits at most (an
+// eighth, possible only when a script types several within one pass, is ignored), and
+// restarts its time-out at every digit. A time-out of 0 seconds or less never fires: the
+// digits then wait for the seventh or for the next-track action.
+int util_pad(int digit, int mark) {
+    lcd_refresh = -1;
+    metaplaylist_select_flag |= mark;
+    if (track_sel_pos <= 0 && digit == 0) return 0;
+    if (track_sel_pos >= 7 || track_sel_pos < 0 || digit < 0 || digit > 9) return 0;
+    remove_int(keypad_timeout_callback);
+    vorn_selection_buffer[track_sel_pos] = static_cast<char>('0' + digit);
+    ++track_sel_pos;
+    vorn_selection_buffer[track_sel_pos] = 0;
+    if (keypad_timeout > 0)
+        install_int_ex(keypad_timeout_callback, static_cast<long>(keypad_timeout * TICKS_PER_SECOND));
+    return 0;
+}
