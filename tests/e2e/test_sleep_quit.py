@@ -1,0 +1,61 @@
+"""The sleep timer, two players side by side for one minute of play that would otherwise go
+on for ever (-c): "-sleep 1" with sleep_fade = no ends play through the normal shutdown
+(exit 0) after one minute; with sleep_fade = yes the volume first steps down every half
+second (here 40 in steps of 10), and only then does play end, also with exit 0."""
+import re
+import statistics
+import time
+
+import rig
+
+
+def track_lines(out):
+    return re.findall(r"\n\d+\. tone\.mp3\n", out)
+
+
+def main():
+    plain = rig.Program(ini={("options", "sleep_fade"): "no", ("options", "beautify_filenames"): "no"})
+    fade = rig.Program(ini={("options", "sleep_fade"): "yes", ("options", "beautify_filenames"): "no",
+                            ("options", "vol_up_down_speed"): "10", ("sound", "digi_volume"): "40"})
+    tone_a = rig.make_mp3(plain.path("tone.mp3"), seconds=4.0)
+    tone_b = rig.make_mp3(fade.path("tone.mp3"), seconds=4.0)
+
+    start = time.time()
+    p_plain = plain.start(["-c", "-sleep", "1", tone_a])
+    p_fade = fade.start(["-c", "-sleep", "1", tone_b])
+    procs = {"no fade": p_plain, "fade": p_fade}
+    took, outs = {}, {}
+    for name, p in procs.items():
+        try:
+            out, err = p.communicate(timeout=120)
+        except Exception:
+            p.kill()
+            out, err = p.communicate()
+            fail_text = out.decode("latin-1")[-1500:]
+            rig.fail("%s: play did not end within 120 s\n%s" % (name, fail_text))
+        took[name] = time.time() - start
+        outs[name] = out.decode("latin-1")
+        rig.check(p.returncode == 0, "%s: exit %d after %.1f s (expected the normal shutdown, 0)\n%s"
+                  % (name, p.returncode, took[name], outs[name][-1500:]))
+        rig.check(err == b"", "%s: stderr %r" % (name, err[-500:]))
+        rig.check(len(track_lines(outs[name])) >= 10, "%s: the track was not played on and on:\n%s"
+                  % (name, outs[name][-1500:]))
+
+    rig.check(59.0 <= took["no fade"] <= 63.0, "no fade: play ended after %.1f s" % took["no fade"])
+    # Four steps of half a second down to 0 and the quit on the fifth: 62.5 s.
+    rig.check(61.5 <= took["fade"] <= 67.0, "fade: play ended after %.1f s" % took["fade"])
+
+    # What was heard: full level before the minute, lower during the fade.
+    left, _ = fade.captured()
+    levels = rig.window_levels(left)  # 100 ms windows
+    loud = [i for i, v in enumerate(levels) if v > 20]
+    rig.check(loud, "fade: nothing was heard")
+    end = loud[-1]
+    full = statistics.median(levels[end - 80:end - 40])  # some 4 to 8 s before the end
+    last = statistics.median(levels[end - 6:end + 1])    # the last steps of the fade
+    rig.check(last < full * 0.6, "fade: the level did not fall before the end (%.0f, then %.0f)"
+              % (full, last))
+    print("ok (no fade %.1f s, fade %.1f s)" % (took["no fade"], took["fade"]))
+
+
+main()
