@@ -307,3 +307,66 @@ class Tmux:
 
 def _quote(s):
     return "'" + s.replace("'", "'\\''") + "'"
+
+
+# ---------------------------------------------------------------- X windows (vis tests)
+
+def x_window(name="vorn", timeout=20, proc=None):
+    """Waits until a visible X window named exactly `name` exists; its id (a string).
+    Fails early when `proc` (a Popen) has ended."""
+    end = time.time() + timeout
+    while time.time() < end:
+        p = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                           capture_output=True, env=dict(os.environ, DISPLAY=display()))
+        ids = p.stdout.decode().split()
+        if ids:
+            return ids[0]
+        if proc is not None and proc.poll() is not None:
+            fail("the program ended (%d) before its window showed" % proc.returncode)
+        time.sleep(0.1)
+    fail("no window named %r appeared" % name)
+
+
+def x_window_exists(win):
+    """True while the X window `win` exists and is mapped."""
+    p = subprocess.run(["xdotool", "getwindowname", win], capture_output=True,
+                       env=dict(os.environ, DISPLAY=display()))
+    if p.returncode != 0:
+        return False
+    p = subprocess.run(["xwininfo", "-id", win], capture_output=True,
+                       env=dict(os.environ, DISPLAY=display()))
+    return p.returncode == 0 and b"IsViewable" in p.stdout
+
+
+def xwd_picture(win):
+    """The window's picture through xwd: (width, height, pixels), pixels a list of rows,
+    each a list of (r, g, b) tuples of 8-bit components."""
+    raw = subprocess.run(["xwd", "-silent", "-id", win], capture_output=True, check=True,
+                         env=dict(os.environ, DISPLAY=display())).stdout
+    import struct
+    head = struct.unpack(">25I", raw[:100])
+    header_size, width, height = head[0], head[4], head[5]
+    byte_order, bpp, bpl = head[7], head[11], head[12]
+    masks, ncolors = head[14:17], head[19]
+    data = raw[header_size + ncolors * 12:]
+    step = bpp // 8
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
+    rows = []
+    for y in range(height):
+        row = []
+        base = y * bpl
+        for x in range(width):
+            b = data[base + x * step: base + x * step + step]
+            v = int.from_bytes(b, "little" if byte_order == 0 else "big")
+            row.append(tuple(((v & m) >> s) * 255 // ((m >> s) or 1) for m, s in zip(masks, shifts)))
+        rows.append(row)
+    return width, height, rows
+
+
+def x_key(win, keyname, hold=0.1):
+    """Presses a key in the window: focus first, then key down, a short hold, key up."""
+    env = dict(os.environ, DISPLAY=display())
+    subprocess.run(["xdotool", "windowfocus", "--sync", win], capture_output=True, env=env)
+    subprocess.run(["xdotool", "keydown", keyname], check=True, env=env)
+    time.sleep(hold)
+    subprocess.run(["xdotool", "keyup", keyname], check=True, env=env)
