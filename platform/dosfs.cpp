@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <vector>
 
@@ -35,20 +36,77 @@ std::string translate(const char *path, bool &rooted) {
     return out;
 }
 
+// The names of one directory in readdir order, as last read, with what identifies the
+// directory's state (device, inode, modification time) when it was read.
+struct listing {
+    std::string dir;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec mtime = {};
+    std::vector<std::string> names;
+};
+
+// The directories read last. A playlist names many files of few directories, and reading a
+// directory costs far more than a stat of it, so each is read again only when it changed.
+constexpr std::size_t cached_dirs = 16;
+std::vector<listing> cache;
+std::size_t next_slot = 0;
+std::mutex cache_lock;
+
+// True when the listing was read from the directory in the state `st` describes.
+bool same_state(const listing &l, const struct stat &st) {
+    return l.dev == st.st_dev && l.ino == st.st_ino && l.mtime.tv_sec == st.st_mtim.tv_sec &&
+           l.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// The first name of the listing equal to `name` without regard to case; empty when none.
+std::string find_in(const listing &l, const std::string &name) {
+    for (const std::string &n : l.names)
+        if (iequal(n.c_str(), name.c_str())) return n;
+    return std::string();
+}
+
 // The first entry of directory `dir` whose name equals `name` without regard to case;
-// empty when there is none or the directory cannot be read.
+// empty when there is none or the directory cannot be read. A remembered listing answers
+// when the directory has not changed since it was read (a file created, removed or renamed
+// in it changes its modification time); a miss always reads the directory afresh, so a file
+// created within the same clock tick is found as well.
 std::string match_in(const std::string &dir, const std::string &name) {
-    DIR *d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return std::string();
-    std::string found;
-    while (struct dirent *e = ::readdir(d)) {
-        if (iequal(e->d_name, name.c_str())) {
-            found = e->d_name;
-            break;
-        }
+    const std::string where = dir.empty() ? "." : dir;
+    struct stat st;
+    if (::stat(where.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+
+    std::lock_guard<std::mutex> hold(cache_lock);
+    for (const listing &l : cache) {
+        if (l.dir != where || !same_state(l, st)) continue;
+        std::string m = find_in(l, name);
+        if (!m.empty()) return m;
+        break;
     }
+
+    listing fresh;
+    fresh.dir = where;
+    fresh.dev = st.st_dev;
+    fresh.ino = st.st_ino;
+    fresh.mtime = st.st_mtim;
+    DIR *d = ::opendir(where.c_str());
+    if (!d) return std::string();
+    while (struct dirent *e = ::readdir(d)) fresh.names.emplace_back(e->d_name);
     ::closedir(d);
-    return found;
+    std::string m = find_in(fresh, name);
+
+    for (listing &l : cache)
+        if (l.dir == where) {
+            l = std::move(fresh);
+            return m;
+        }
+    if (cache.size() < cached_dirs) {
+        cache.push_back(std::move(fresh));
+    } else {
+        cache[next_slot] = std::move(fresh);
+        next_slot = (next_slot + 1) % cached_dirs;
+    }
+    return m;
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// Reading a playlist of 20,000 tracks with its random order, and the order draw alone.
+#include "core/options.h"
+#include "core/playlist.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int dirs = 100;
+constexpr int per_dir = 200;  // 100 x 200 = 20,000 tracks
+
+// A tree of 20,000 empty track files with two playlists naming all of them: one with the
+// names as they are on disk, one as a DOS program writes them (capitals, backslashes).
+struct fixture {
+    std::filesystem::path root;
+    std::string exact_list, dos_list;
+
+    // Builds the tree once per run of the benchmark program.
+    fixture() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        root = pattern;
+        exact_list = (root / "exact.m3u").string();
+        dos_list = (root / "dos.m3u").string();
+        std::ofstream exact(exact_list, std::ios::binary), dos(dos_list, std::ios::binary);
+        for (int d = 0; d < dirs; ++d) {
+            std::string dir = "album" + std::to_string(d);
+            std::filesystem::create_directory(root / dir);
+            for (int t = 0; t < per_dir; ++t) {
+                std::string name = "track" + std::to_string(t) + ".mp3";
+                std::ofstream(root / dir / name);
+                exact << dir << '/' << name << "\r\n";
+                dos << "ALBUM" << d << "\\TRACK" << t << ".MP3\r\n";
+            }
+        }
+    }
+    ~fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+fixture &tree() {
+    static fixture f;
+    return f;
+}
+
+// Reads the playlist into an empty current playlist, quietly (no text-mode lines).
+void read_list(benchmark::State &state, const std::string &list) {
+    graphical_output = -1;
+    for (auto _ : state) {
+        vorn_destroy_playlist();
+        vorn_create_playlist(list.c_str());
+        benchmark::DoNotOptimize(vorn_playlist_order);
+    }
+    if (vorn_playlist_size != dirs * per_dir) state.SkipWithError("not every track was read");
+    vorn_destroy_playlist();
+    vorn_destroy_metaplaylist();
+    graphical_output = 0;
+}
+
+void BM_ReadPlaylist20000(benchmark::State &state) { read_list(state, tree().exact_list); }
+void BM_ReadPlaylist20000DosNames(benchmark::State &state) { read_list(state, tree().dos_list); }
+
+// The random order over 20,000 entries on its own.
+void BM_DrawOrder20000(benchmark::State &state) {
+    std::vector<int> order(static_cast<size_t>(dirs * per_dir));
+    std::srand(1);
+    for (auto _ : state) {
+        vorn_draw_random_order(order.data(), static_cast<int>(order.size()));
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadPlaylist20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlaylist20000DosNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawOrder20000)->Unit(benchmark::kMillisecond);
