@@ -9,7 +9,7 @@
 
 #include <allegro.h>
 
-int sleep_fade_enabled = 0;
+std::atomic<int> sleep_fade_enabled{0};
 sleep_timer_state vorn_sleep_state{{0}, {0}, {0}};
 
 namespace {

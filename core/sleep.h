@@ -11,7 +11,9 @@
 #include <atomic>
 #include <cstdint>
 
-extern int sleep_fade_enabled;   // -1 when [options] sleep_fade read "YES" (any case) at the start
+// -1 when [options] sleep_fade read "YES" (any case) when the sleep was started; read by the
+// expiry on the timer thread.
+extern std::atomic<int> sleep_fade_enabled;
 
 // Timer ticks (1193181 Hz) in one minute, and the fade period (half a second, rounded down).
 constexpr int32_t sleep_ticks_per_minute = 60 * 1193181;   // 71590860
