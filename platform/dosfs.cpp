@@ -69,8 +69,9 @@ std::string find_in(const listing &l, const std::string &name) {
 // The first entry of directory `dir` whose name equals `name` without regard to case;
 // empty when there is none or the directory cannot be read. A remembered listing answers
 // when the directory has not changed since it was read (a file created, removed or renamed
-// in it changes its modification time); a miss always reads the directory afresh, so a file
-// created within the same clock tick is found as well.
+// in it changes its modification time) and the name it gives still exists; otherwise, a
+// miss included, the directory is read afresh, so changes within one tick of the file
+// system's clock are seen as well.
 std::string match_in(const std::string &dir, const std::string &name) {
     const std::string where = dir.empty() ? "." : dir;
     struct stat st;
@@ -80,7 +81,7 @@ std::string match_in(const std::string &dir, const std::string &name) {
     for (const listing &l : cache) {
         if (l.dir != where || !same_state(l, st)) continue;
         std::string m = find_in(l, name);
-        if (!m.empty()) return m;
+        if (!m.empty() && present(dir + m)) return m;
         break;
     }
 

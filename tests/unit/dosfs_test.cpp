@@ -96,6 +96,21 @@ TEST_F(DosfsTree, ResolvePrefersExactThenFirstInDirectoryOrder) {
     EXPECT_EQ(dosfs::resolve(dir.at("dup/tRaCk.MP3").c_str()), dir.at("dup/" + first));
 }
 
+// Names are matched against the directory as it is now: a file created or replaced right
+// after an earlier lookup in the same directory is found under its new name.
+TEST_F(DosfsTree, ResolveSeesChangesRightAfterALookup) {
+    const std::string dosname = dir.path() + "\\NEW\\TRACK.MP3";
+    dir.mkdir("new");
+    EXPECT_FALSE(dosfs::exists(dosname.c_str()));
+    dir.write("new/Track.mp3");
+    EXPECT_EQ(dosfs::resolve(dosname.c_str()), dir.at("new/Track.mp3"));
+    std::filesystem::remove(dir.at("new/Track.mp3"));
+    dir.write("new/track.MP3");
+    EXPECT_EQ(dosfs::resolve(dosname.c_str()), dir.at("new/track.MP3"));
+    std::filesystem::remove(dir.at("new/track.MP3"));
+    EXPECT_FALSE(dosfs::exists(dosname.c_str()));
+}
+
 // A file created through a DOS path lands in the real directory under the name written.
 TEST_F(DosfsTree, OpenForWritingMatchesTheDirectories) {
     std::string p = dir.path() + "\\MUSIC\\ROCK\\NEW.TXT";
