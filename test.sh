@@ -17,12 +17,35 @@ if [ -z "${DISPLAY:-}" ] || ! xdotool getdisplaygeometry >/dev/null 2>&1; then
 fi
 
 status=0
+passed=0
+failed=0
+# Runs ctest in a build folder with the given arguments and adds its counts to the totals.
+run_ctest() {
+  local dir="$1"; shift
+  local log
+  log="$(mktemp)"
+  (cd "$dir" && ctest --output-on-failure "$@") 2>&1 | tee "$log"
+  local line
+  line="$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n1)"
+  if [ -z "$line" ]; then
+    status=1
+  else
+    local f t
+    f="$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')"
+    t="$(echo "$line" | sed -E 's/.* failed out of ([0-9]+).*/\1/')"
+    passed=$((passed + t - f))
+    failed=$((failed + f))
+    [ "$f" -eq 0 ] || status=1
+  fi
+  rm -f "$log"
+}
+
 echo "== unit and end-to-end tests"
-(cd build && ctest --output-on-failure -j6 --timeout 300) || status=1
+run_ctest build -j6 --timeout 300
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 tools/setup.sh build-sanitize -DVORN_SANITIZE=ON -DVORN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug || exit 1
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  build-sanitize/vorn_unit_tests --gtest_brief=1 || status=1
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize -R '^unit$'
 
+echo "vorn: $passed passed, $failed failed"
 exit $status
