@@ -127,6 +127,44 @@ TEST_F(VisFilter, ExtremeKernelsAndDivisors) {
     }
 }
 
+// The filter as plainly written: every sum converted on its own, in place.
+void reference_filter(BITMAP *b) {
+    for (int y = 1; y < 199; ++y)
+        for (int x = 1; x < 319; ++x) {
+            int64_t sum = 0;
+            for (int q = -1; q <= 1; ++q)
+                for (int p = -1; p <= 1; ++p)
+                    sum += int64_t{b->line[y + q][x + p]} * gfx_filter_kernel[p + 1][q + 1];
+            b->line[y][x] = static_cast<unsigned char>(_vorn_gfx_filter_value(sum, gfx_filter_reciprocal));
+        }
+}
+
+// Random kernels, small and large, negative weights and odd divisors included, on noisy
+// pictures with values up to 255: the filter gives exactly what the plain form gives.
+TEST_F(VisFilter, MatchesThePlainFormForAnyKernel) {
+    std::srand(1234);
+    const int ranges[] = {1, 3, 10, 30, 100, 100000};
+    for (int range : ranges)
+        for (int round = 0; round < 4; ++round) {
+            int by_row[3][3];
+            for (auto &row : by_row)
+                for (int &w : row) w = std::rand() % (2 * range + 1) - range;
+            if (round == 0) by_row[1][0] = 1;  // the usual left weight
+            int divisor = std::rand() % (9 * range) + (round == 3 ? -9 * range : 1);
+            set_kernel(by_row, divisor);
+            SCOPED_TRACE(testing::Message() << "range " << range << " divisor " << divisor);
+
+            auto a = make_bitmap(320, 200), b = make_bitmap(320, 200);
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 320; ++x)
+                    a->line[y][x] = b->line[y][x] = static_cast<unsigned char>(std::rand() & 255);
+            _vorn_gfx_filter(a.get());
+            reference_filter(b.get());
+            for (int y = 0; y < 200; ++y)
+                ASSERT_EQ(std::memcmp(a->line[y], b->line[y], 320), 0) << "row " << y;
+        }
+}
+
 // The conversion of one sum: truncation toward zero, the 0..251 clamp, and 0 for products
 // that are not finite or lie outside the 32-bit range.
 TEST_F(VisFilter, ValueOfASum) {
