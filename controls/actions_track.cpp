@@ -17,7 +17,7 @@ namespace {
 
 // Drops the typed digits, their playlist mark and their time-out.
 void erase_selection() {
-    remove_int(keypad_timeout_callback);
+    keypad_timer.remove(keypad_timeout_callback);
     std::memset(vorn_selection_buffer, 0, 7);
     track_sel_pos = 0;
     metaplaylist_select_flag = 0;
@@ -68,7 +68,7 @@ int util_previous_track() {
 // Confirms typed digits at once; otherwise ends the track so that the next one plays.
 int util_next_track() {
     if (track_sel_pos > 0) {
-        remove_int(keypad_timeout_callback);
+        keypad_timer.remove(keypad_timeout_callback);
         timeout_flag = -1;
         return 0;
     }

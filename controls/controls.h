@@ -69,6 +69,14 @@ int util_help();
 void keypad_timeout_callback();
 void keypad_timeout_callback_end();
 
+// The timer calls of the keypad time-out: Allegro's install_int_ex (period in ticks of
+// 1193181 Hz; 0 on success) and remove_int. A test puts its own in.
+struct keypad_timer_ops {
+    int (*install)(void (*callback)(), long ticks);
+    void (*remove)(void (*callback)());
+};
+extern keypad_timer_ops keypad_timer;
+
 // Reads [keyboard] into the key map (fatal errors end the program).
 void keys_read_config();
 // Stores key code `code` in the first empty slot of row `action`; an eleventh code for one

@@ -79,7 +79,9 @@ void jstick_read_map() {
 // Installs the joystick (auto-detected), calibrates every stick that asks for it with the
 // user's help, saves the calibration into vorn.ini and reads the joystick map.
 void jstick_get_functionality() {
-    if (install_joystick(JOY_TYPE_AUTODETECT) != 0) {
+    // Allegro on Linux "detects" its no-joystick driver when no pad is plugged in: that
+    // counts as no joystick found, as a failed detection does.
+    if (install_joystick(JOY_TYPE_AUTODETECT) != 0 || num_joysticks <= 0) {
         std::printf("Warning: No joystick found.\n");
         std::printf("         Joystick functionality will be disabled.\n");
     } else {

@@ -14,6 +14,8 @@ constexpr long long TICKS_PER_SECOND = 1193181;
 
 }  // namespace
 
+keypad_timer_ops keypad_timer = {install_int_ex, remove_int};
+
 // Timer callback (on Allegro's timer thread): the typed digits are due.
 void keypad_timeout_callback() { timeout_flag = -1; }
 // Marks the end of the callback's code for the locking at start-up.
@@ -29,11 +31,11 @@ int util_pad(int digit, int mark) {
     metaplaylist_select_flag |= mark;
     if (track_sel_pos <= 0 && digit == 0) return 0;
     if (track_sel_pos >= 7 || track_sel_pos < 0 || digit < 0 || digit > 9) return 0;
-    remove_int(keypad_timeout_callback);
+    keypad_timer.remove(keypad_timeout_callback);
     vorn_selection_buffer[track_sel_pos] = static_cast<char>('0' + digit);
     ++track_sel_pos;
     vorn_selection_buffer[track_sel_pos] = 0;
     if (keypad_timeout > 0)
-        install_int_ex(keypad_timeout_callback, static_cast<long>(keypad_timeout * TICKS_PER_SECOND));
+        keypad_timer.install(keypad_timeout_callback, static_cast<long>(keypad_timeout * TICKS_PER_SECOND));
     return 0;
 }
