@@ -31,6 +31,7 @@ void sleep_minute_tick() {
     int total = vorn_sleep_state.minutes_total;
     if (total > 0 && counted == total) sleep_expired();
 }
+// End marker of sleep_minute_tick (its code is locked up to here).
 void sleep_minute_tick_end() {}
 
 // The end of the sleep period: the minute clock stops, so the expiry happens only once;
@@ -43,11 +44,13 @@ void sleep_expired() {
     else
         quit_flag = -1;
 }
+// End marker of sleep_expired.
 void sleep_expired_end() {}
 
 // One half-second tick of the fade: only asks; the foreground's vorn_sleep_poll acts. The
 // clock stays installed to the end, so the quit is asked for again on every later tick.
 void sleep_fade_step() { vorn_sleep_state.fade_requests = 1; }
+// End marker of sleep_fade_step.
 void sleep_fade_step_end() {}
 
 // N minutes in timer ticks, in 64 bits.
