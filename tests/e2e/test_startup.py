@@ -51,6 +51,21 @@ def main():
     rig.check("1. " in out, "-fnfnoquit: the track did not play:\n" + out)
     rig.check(err == "", "something on stderr: %r" % err)
 
+    # The settings file is found beside the program's real path, also when the program is
+    # started through PATH by a link with another directory.
+    bindir = os.path.join(bad_engine.dir, "bin")
+    os.makedirs(bindir)
+    os.symlink(bad_engine.exe, os.path.join(bindir, "vorn"))
+    p = rig.subprocess.run(["vorn", tone], capture_output=True, timeout=30, cwd="/",
+                           env=bad_engine.env({"PATH": bindir + ":" + os.environ["PATH"]}))
+    rig.check(b"audio_init(): Driver specified is not valid" in p.stdout,
+              "vorn.ini beside the real program was not read:\n%r" % p.stdout)
+
+    # An empty first playlist ends like an exhausted one.
+    open(prog.path("empty.m3u"), "wb").close()
+    rc, out, err = prog.run(["empty.m3u"], timeout=30)
+    rig.check(rc == 255, "empty playlist: exit %d\n%s" % (rc, out))
+
     # Files that are no music at all: never a crash or a hang.
     with open(prog.path("random.mp3"), "wb") as f:
         f.write(os.urandom(200000))
