@@ -175,4 +175,6 @@ void unload_amp() {
     kit.dec = nullptr;
 }
 
+long long amp_decoder_frame() { return kit.stream ? kit.dec->frame() : 0; }
+
 AUDIOSTREAM *amp_stream() { return kit.stream; }

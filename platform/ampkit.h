@@ -44,6 +44,8 @@ int run_amp();
 void seek_amp_rel(int frames);
 // Releases the loaded file, its stream and the decoder; install_amp is needed again.
 void unload_amp();
+// The MPEG frame the decoder reads next (0 while nothing is loaded); for tests.
+long long amp_decoder_frame();
 // The stream of the loaded file (null while none), for tests and the volume guard.
 struct AUDIOSTREAM;
 AUDIOSTREAM *amp_stream();
