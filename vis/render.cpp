@@ -22,7 +22,7 @@ void vorn_gfx_render() {
     if (gfx_angle > 360) gfx_angle = static_cast<float>(static_cast<double>(gfx_angle) - 360);
 
     if (!gfx_work_buffer) {
-        gfx_work_buffer = create_bitmap(VORN_GFX_W, VORN_GFX_H);
+        gfx_work_buffer = create_bitmap_ex(8, VORN_GFX_W, VORN_GFX_H);
         if (!gfx_work_buffer) return;
         clear_bitmap(gfx_work_buffer);
     }
