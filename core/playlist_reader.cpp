@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -153,12 +154,16 @@ void read_lines(reading &r, std::FILE *f) {
 
 // Reads a playlist file into the current playlist (behind what it holds), queues the
 // playlist files it lists, and draws the random order over the whole playlist.
-void vorn_create_playlist(const char *playlist_filename) {
-    if (!playlist_filename) {
+void vorn_create_playlist(const char *name_passed) {
+    if (!name_passed) {
         std::printf("vorn_create_playlist(): **ERROR** playlist_filename == NULL\n");
         std::fflush(stdout);
         std::exit(-1);
     }
+    // Callers pass a meta-playlist entry, and queuing the playlist files this one lists
+    // moves that array: the name is kept in a copy of its own.
+    const std::string name_copy(name_passed);
+    const char *playlist_filename = name_copy.c_str();
     playlist_path[0] = '\0';
     if (text_mode()) std::printf("Reading playlist from %s ...\n", playlist_filename);
 

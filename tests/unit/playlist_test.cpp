@@ -188,8 +188,13 @@ TEST_F(PlaylistReader, MissingWildcardsAndQueuedPlaylists) {
     EXPECT_EQ(vorn_metaplaylist_order[0], 0);
     EXPECT_EQ(vorn_metaplaylist_order[1], 1);
 
-    read_playlist(self);  // appended behind what the playlist holds
+    // Read again as the player does, by its meta-playlist entry, which moves while the
+    // reading queues more files: appended behind what the playlist holds.
+    ::testing::internal::CaptureStdout();
+    vorn_create_playlist(vorn_metaplaylist[1].filename);
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(tracks(), (std::vector<std::string>{a, a}));
+    EXPECT_STREQ(vorn_playlist_filename, self.c_str());
     EXPECT_EQ(vorn_metaplaylist_size, 4);
     EXPECT_EQ(vorn_playlist_num_to_play, 2);
     EXPECT_EQ(vorn_playlist_entry, -1);
