@@ -10,7 +10,7 @@ int vorn_track_number = 0;
 int vorn_paused = 0;
 int vorn_volume = 0;
 int playlist_mode = 0;
-int current_file_size = 0;
+long long current_file_size = 0;
 char file_info_text[256] = "";
 
 char vorn_time[8] = " 0:00";

@@ -22,7 +22,7 @@ extern int vorn_track_number;             // running number of the current track
 extern int vorn_paused;                   // pause on: no decoding, mixer volume 0
 extern int vorn_volume;                   // player volume, 0..255
 extern int playlist_mode;                 // tracks come from `vorn_playlist`
-extern int current_file_size;             // bytes of the current track's file
+extern long long current_file_size;       // bytes of the current track's file (64 bits: files above 2 GiB)
 extern char file_info_text[256];          // "%dkbps/%dHz MPEG Version %d Layer %d (%s)"
 
 // --- texts shown by the status line, the GUI and the LCD -------------------------

@@ -56,8 +56,7 @@ void choose_waveform_and_modifier() {
 
 // The steps at the start of every track, after a successful open.
 void track_start() {
-    long long size = dosfs::file_size(current_filename);
-    current_file_size = size > INT_MAX ? INT_MAX : static_cast<int>(size);
+    current_file_size = dosfs::file_size(current_filename);
     audio_engine *e = audio_engine_current;
     const char *mode = e->stereo ? "stereo" : "mono";
     std::snprintf(file_info_text, sizeof file_info_text, "%dkbps/%dHz MPEG Version %d Layer %d (%s)",

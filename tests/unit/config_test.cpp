@@ -1,5 +1,7 @@
 // The settings reader: booleans, on-word booleans, number texts and integers of [options],
 // empty values told from missing keys, and [sound] digi_volume.
+#include "tests/unit/allegro_once.h"
+#include "core/cmdline.h"
 #include "core/config.h"
 #include "core/engine.h"
 #include "core/options.h"
@@ -13,6 +15,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,7 +55,7 @@ void reset_globals() {
 
 class Config : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { install_allegro(SYSTEM_NONE, &errno, atexit); }
+    static void SetUpTestSuite() { vorn_test_install_allegro(); }
     void SetUp() override {
         ASSERT_FALSE(dir.path().empty());
         reset_globals();
@@ -219,4 +222,36 @@ TEST_F(Config, MissingFileGivesDefaults) {
     EXPECT_EQ(keypad_timeout, 2);
     EXPECT_EQ(vorn_random_play, 0);
     EXPECT_EQ(change_zoom_method, -1);
+}
+
+// The settings are read first and the command line overrides them, as start-up runs them:
+// start_paused and "-paused" toggle the pause twice, "-m" and "-gui" win over "no".
+TEST_F(Config, CommandLineActsAfterTheSettings) {
+    struct row {
+        const char *ini;
+        std::vector<std::string> args;
+        int menu, paused, gui;
+    } rows[] = {
+        {"[options]\nstart_paused = yes\n", {}, 0, 1, 0},
+        {"[options]\nstart_paused = yes\n", {"-paused"}, 0, 0, 0},
+        {"[options]\nstart_paused = no\n", {"-paused"}, 0, 1, 0},
+        {"[options]\ndisplay_menu = no\n", {"-m"}, -1, 0, 0},
+        {"[options]\ndisplay_menu = yes\n", {}, -1, 0, 0},
+        {"[options]\nuse_gui = no\n", {"-gui"}, 0, 0, -1},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.ini);
+        reset_globals();
+        vorn_paused = 0;
+        int m = read(r.ini);
+        std::vector<std::string> args{"vorn"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        std::vector<char *> argv;
+        for (std::string &a : args) argv.push_back(a.data());
+        m |= vorn_parse_commandline(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(m, r.menu);
+        EXPECT_EQ(vorn_paused != 0, r.paused != 0);
+        EXPECT_EQ(use_gui, r.gui);
+    }
+    vorn_paused = 0;
 }

@@ -2,6 +2,7 @@
 // controls read put back to a known start, and the keypad timer replaced by a recorder.
 #pragma once
 
+#include "tests/unit/allegro_once.h"
 #include "controls/controls.h"
 #include "core/options.h"
 #include "core/playlist.h"
@@ -38,7 +39,7 @@ class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!system_driver) {
-            ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, std::atexit), 0);
+            ASSERT_EQ(vorn_test_install_allegro(), 0);
         }
         for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
         for (auto &row : key_map)

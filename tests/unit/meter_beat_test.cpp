@@ -1,6 +1,7 @@
 // The beat inside the meter pass: only with graphics on and not paused, against the previous
 // pass's level; a beat picks an enabled waveform and modifier and builds a new palette. The
 // frame render runs without a frame buffer (it returns at once), so no screen is needed.
+#include "tests/unit/allegro_once.h"
 #include "core/engine.h"
 #include "core/meter.h"
 #include "core/options.h"
@@ -23,7 +24,7 @@ protected:
     static void SetUpTestSuite() {
         if (!system_driver) {
             set_uformat(U_ASCII);
-            install_allegro(SYSTEM_NONE, &errno, std::atexit);
+            vorn_test_install_allegro();
         }
     }
     void SetUp() override {

@@ -2,6 +2,7 @@
 // setting, and the fade steps carried out by vorn_sleep_poll, with the timer service and the
 // volume-down action replaced by fakes (the callbacks are called directly, as the timer
 // thread would).
+#include "tests/unit/allegro_once.h"
 #include "core/options.h"
 #include "core/sleep.h"
 #include "core/state.h"
@@ -43,7 +44,7 @@ int fake_volume_down() {
 
 class Sleep : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { install_allegro(SYSTEM_NONE, &errno, atexit); }
+    static void SetUpTestSuite() { vorn_test_install_allegro(); }
     void SetUp() override {
         saved_services_ = vorn_sleep_services;
         vorn_sleep_services = {fake_install, fake_remove, fake_volume_down};

@@ -45,7 +45,8 @@ protected:
 
     audio_engine engine_{};
     audio_engine *saved_engine_ = nullptr;
-    int saved_size_ = 0, saved_cd_ = 0;
+    long long saved_size_ = 0;
+    int saved_cd_ = 0;
 };
 
 TEST(TrackLength, FromSizeBitRateAndSampleRate) {

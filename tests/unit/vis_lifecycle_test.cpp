@@ -1,6 +1,7 @@
 // Start and stop of the visualisation without a display: the GUI's screen stands in for
 // the graphics mode, the refused mode is reported, the order of the random draws is that
 // of the steps, and a choice with nothing enabled never hangs.
+#include "tests/unit/allegro_once.h"
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -20,7 +21,7 @@ namespace {
 void need_allegro() {
     if (!system_driver) {
         set_uformat(U_ASCII);
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, std::atexit), 0);
+        ASSERT_EQ(vorn_test_install_allegro(), 0);
     }
 }
 

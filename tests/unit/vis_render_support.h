@@ -3,6 +3,7 @@
 // steps.
 #pragma once
 
+#include "tests/unit/allegro_once.h"
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace vis_test {
 inline void need_allegro() {
     if (!system_driver) {
         set_uformat(U_ASCII);
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, std::atexit), 0);
+        ASSERT_EQ(vorn_test_install_allegro(), 0);
     }
     set_color_depth(8);
 }

@@ -1,5 +1,6 @@
 // Screenshots: the first free "shot%03d.bmp" of the current directory, holding the screen's
 // exact palette indexes and `vorn_palette`; nothing at all without a screen.
+#include "tests/unit/allegro_once.h"
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -23,7 +24,7 @@ namespace {
 void need_allegro() {
     if (!system_driver) {
         set_uformat(U_ASCII);
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, std::atexit), 0);
+        ASSERT_EQ(vorn_test_install_allegro(), 0);
     }
 }
 

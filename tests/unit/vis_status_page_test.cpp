@@ -1,6 +1,7 @@
 // The graphics status page: where each text stands, in which of the seven colours, the
 // 32-cell VU meter for the edge cases of level and peak, and what the GUI and "-noscope"
 // leave out.
+#include "tests/unit/allegro_once.h"
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -22,7 +23,7 @@ namespace {
 void need_allegro() {
     if (!system_driver) {
         set_uformat(U_ASCII);
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, std::atexit), 0);
+        ASSERT_EQ(vorn_test_install_allegro(), 0);
     }
 }
 

@@ -1,5 +1,6 @@
 // The text overlays on the frame buffer: the scrolling title and the time, each white with
 // a one-pixel black outline, drawn only when their settings ask for them.
+#include "tests/unit/allegro_once.h"
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -20,7 +21,7 @@ namespace {
 void need_allegro() {
     if (!system_driver) {
         set_uformat(U_ASCII);
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, std::atexit), 0);
+        ASSERT_EQ(vorn_test_install_allegro(), 0);
     }
 }
 

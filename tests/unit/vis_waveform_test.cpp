@@ -2,6 +2,7 @@
 // levels, for both engines' scope layouts (one interleaved block behind both pointers, or
 // two arrays), one decode step before each point, and the engine's pointers read again
 // after each step, never beyond the scope length, with null reading as silence.
+#include "tests/unit/allegro_once.h"
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -20,7 +21,7 @@ namespace {
 void need_allegro() {
     if (!system_driver) {
         set_uformat(U_ASCII);
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, std::atexit), 0);
+        ASSERT_EQ(vorn_test_install_allegro(), 0);
     }
 }
 
