@@ -6,6 +6,7 @@
 #include "core/options.h"
 #include "core/player.h"
 #include "core/playlist.h"
+#include "core/sleep.h"
 #include "core/state.h"
 #include "cd/cd.h"
 #include "gui/gui.h"
@@ -40,6 +41,7 @@ void play_startup_file() {
         return;
     }
     for (;;) {
+        vorn_sleep_poll();
         poll_joystick();
         if (keyboard_needs_poll()) poll_keyboard();
         if (key[KEY_ESC] || *jstick_actions[JSTICK_QUIT]) break;
