@@ -200,6 +200,20 @@ TEST_F(PlaylistReader, MissingWildcardsAndQueuedPlaylists) {
     EXPECT_EQ(vorn_playlist_entry, -1);
 }
 
+// A playlist whose directory part is longer than the 255 characters kept for it: the
+// directory is cut there, so its relative lines name other files and count as missing,
+// while lines with a full path still reach their files; nothing overruns.
+TEST_F(PlaylistReader, DirectoryLongerThanTheWidthIsCut) {
+    const std::string deep = std::string(200, 'd') + "/" + std::string(120, 'e');
+    dir.write(deep + "/here.mp3");
+    std::string list = dir.write(deep + "/deep.m3u", "here.mp3\n" + a + "\n");
+    ASSERT_GT(list.size() - std::string("deep.m3u").size(), 255u);
+    std::string out = read_playlist(list);
+    EXPECT_EQ(tracks(), (std::vector<std::string>{a}));
+    EXPECT_NE(out.find("HELPFUL NOTE: 1 of the files"), std::string::npos) << out;
+    EXPECT_STREQ(vorn_playlist_filename_short, "deep.m3u");
+}
+
 // "Read %d entries." counts what the playlist held before; nothing is printed with
 // graphics or the GUI on.
 TEST_F(PlaylistReader, MessagesCountTheWholePlaylistAndKeepOffGraphics) {
