@@ -28,22 +28,22 @@ bool gui_asked;   // "-gui"
 // Keeps a beat-threshold index inside 0..10.
 int bounded_threshold(int n) { return n < 0 ? 0 : (n > 10 ? 10 : n); }
 
-// Handlers of the option table; `value` is the next argument, or the option's own text
-// when it is the last one.
-void opt_continuous(const char *) { continuous_play = -1; }
-void opt_random(const char *) { vorn_random_play = -1; }
-void opt_random_playlists(const char *) { random_playlists = -1; }
+// Handlers of the options that do more than set a flag; `value` is the next argument, or
+// the option's own text when it is the last one (which reads as the number 0).
+
+// "-p N": a requested number of tracks to play, lowered to the playlist's size. Every
+// playlist read sets the number to the size again, so only the options menu limits play.
 void opt_play(const char *value) {
-    // A requested number of tracks; every later playlist read sets it to the playlist's size.
     int n = vorn_number_text(value);
     vorn_playlist_num_to_play = n > vorn_playlist_size ? vorn_playlist_size : n;
 }
+// "-skip N": the start offset of a playlist; an offset counts entries, so a negative
+// number counts as 0.
 void opt_skip(const char *value) {
-    // A start offset is a count of entries: a negative number counts as 0.
     int n = vorn_number_text(value);
     vorn_playlist_skip = n < 0 ? 0 : n;
 }
-void opt_graphics(const char *) { graphical_output = -1; }
+// "-s [N]": beat sync on; a following number (or exactly "0") also sets the threshold.
 void opt_sync_to_beats(const char *value) {
     sync_to_beats = -1;
     int n = vorn_number_text(value);
@@ -54,33 +54,37 @@ void opt_sync_to_beats(const char *value) {
                         current_threshold);
     }
 }
+// "-q N": decode steps per pass, unbounded.
 void opt_quality(const char *value) {
     playback_quality = vorn_number_text(value);
     if (vorn_developer)
         std::printf("\nQuality set to %d by commandline argument.\n", playback_quality);
 }
-void opt_black_and_white(const char *) { black_and_white = -1; }
+// "-n N": passes of the scrolling title per track; the title is shown.
 void opt_name(const char *value) {
     display_track_title_times = vorn_number_text(value);
     title_passes_left = display_track_title_times;
     show_track_title = -1;
 }
+// "-t N": the beat threshold, kept inside 0..10; beat sync itself is not changed.
 void opt_threshold(const char *value) { current_threshold = bounded_threshold(vorn_number_text(value)); }
+// "-m": the options menu is shown before play.
 void opt_menu(const char *) { menu_asked = true; }
+// "-v": the version line with the build date and time; parsing goes on.
 void opt_version(const char *) {
     std::printf("\nVORN version %1.2f %s (%s - %s)\n\n", vorn_version, vorn_version_suffix,
                 __DATE__, __TIME__);
 }
-void opt_zoomchange(const char *) { change_zoom_method = 0; }
-void opt_noid3(const char *) { id3_enabled = 0; }
-void opt_noscope(const char *) { scope_enabled = 0; }
+// "-surround": surround on in the engine chosen by the settings.
 void opt_surround(const char *) {
     if (audio_engine_current) audio_engine_current->surround = -1;
 }
+// "-keypadhack": keys come through the console; Allegro's keyboard handler goes at once.
 void opt_keypadhack(const char *) {
     keypadhack_enabled = -1;
     remove_keyboard();
 }
+// "-beatsync F": a beat multiplier of the user's own in slot 11, chosen at once.
 void opt_beatsync(const char *value) {
     float f = static_cast<float>(vorn_real_text(value));
     beat_thresholds[11] = f;
@@ -88,75 +92,78 @@ void opt_beatsync(const char *value) {
     sync_to_beats = -1;
     if (vorn_developer) std::printf("User manual beat sync: %f\n", static_cast<double>(f));
 }
-void opt_lcd(const char *) { lcd_enabled = -1; }
+// "-indrv": the input-driver script is loaded and initialised at once.
 void opt_indrv(const char *) {
     input_driver_enabled = -1;
     vorn_input_driver_start();
 }
-void opt_beep(const char *) { beep_at_track_start = -1; }
+// "-fnfnoquit": missing files are passed over instead of ending the program.
 void opt_fnfnoquit(const char *) {
     vorn_fnfnoquit = -1;
     if (vorn_developer) std::printf("Using -fnfnoquit option.\n");
 }
+// "-gui": the GUI is switched on once the option pass is over.
 void opt_gui(const char *) {
     gui_asked = true;
     if (vorn_developer) std::printf("Using gui.\n");
 }
+// "-paused": toggles the pause at once (a second toggle after start_paused).
 void opt_paused(const char *) {
     if (vorn_developer) std::printf("Starting paused.\n");
     util_pause();
 }
+// "-remaining": the remaining time is shown instead of the elapsed time.
 void opt_remaining(const char *) {
     show_time_remaining = -1;
     if (vorn_developer)
         std::printf("Displaying time remaining rather than time elapsed.\n");
 }
+// "-sleep N": the sleep timer starts at once with N minutes.
 void opt_sleep(const char *value) { vorn_sleep_init(vorn_number_text(value)); }
-void opt_yield(const char *) { yield_cpu = -1; }
-void opt_return_track(const char *) { return_track_enabled = -1; }
-void opt_nolfn(const char *) { lfn_enabled = 0; }
-void opt_show_playlist_number(const char *) { show_playlist_number = -1; }
 
-// One option: its short and long spelling (the long one may be null) and its handler.
+// One option: its short and long spelling (the long one may be null) and what it does:
+// store `value` in `flag`, or, when `act` is set, run it with the option's value.
 struct option_row {
     const char *short_name;
     const char *long_name;
+    int *flag;
+    int value;
     void (*act)(const char *value);
 };
 
 // The options in the order they are compared.
 const option_row option_table[] = {
-    {"-c", "-continuous", opt_continuous},
-    {"-r", "-random", opt_random},
-    {"-rp", "-randomplaylists", opt_random_playlists},
-    {"-p", "-play", opt_play},
-    {"-skip", nullptr, opt_skip},
-    {"-g", "-graphics", opt_graphics},
-    {"-s", "-sync_to_beats", opt_sync_to_beats},
-    {"-q", "-quality", opt_quality},
-    {"-bnw", "-black_and_white", opt_black_and_white},
-    {"-n", "-name", opt_name},
-    {"-t", "-threshold", opt_threshold},
-    {"-m", "-menu", opt_menu},
-    {"-v", "-version", opt_version},
-    {"-z", "-zoomchange", opt_zoomchange},
-    {"-noid3", nullptr, opt_noid3},
-    {"-noscope", nullptr, opt_noscope},
-    {"-surround", nullptr, opt_surround},
-    {"-keypadhack", nullptr, opt_keypadhack},
-    {"-beatsync", nullptr, opt_beatsync},
-    {"-lcd", nullptr, opt_lcd},
-    {"-indrv", nullptr, opt_indrv},
-    {"-beep", nullptr, opt_beep},
-    {"-fnfnoquit", nullptr, opt_fnfnoquit},
-    {"-gui", nullptr, opt_gui},
-    {"-paused", nullptr, opt_paused},
-    {"-remaining", nullptr, opt_remaining},
-    {"-sleep", nullptr, opt_sleep},
-    {"-yield", nullptr, opt_yield},
-    {"-return_track", nullptr, opt_return_track},
-    {"-nolfn", nullptr, opt_nolfn},
-    {"-show_playlist_number", nullptr, opt_show_playlist_number},
+    {"-c", "-continuous", &continuous_play, -1, nullptr},
+    {"-r", "-random", &vorn_random_play, -1, nullptr},
+    {"-rp", "-randomplaylists", &random_playlists, -1, nullptr},
+    {"-p", "-play", nullptr, 0, opt_play},
+    {"-skip", nullptr, nullptr, 0, opt_skip},
+    {"-g", "-graphics", &graphical_output, -1, nullptr},
+    {"-s", "-sync_to_beats", nullptr, 0, opt_sync_to_beats},
+    {"-q", "-quality", nullptr, 0, opt_quality},
+    {"-bnw", "-black_and_white", &black_and_white, -1, nullptr},
+    {"-n", "-name", nullptr, 0, opt_name},
+    {"-t", "-threshold", nullptr, 0, opt_threshold},
+    {"-m", "-menu", nullptr, 0, opt_menu},
+    {"-v", "-version", nullptr, 0, opt_version},
+    {"-z", "-zoomchange", &change_zoom_method, 0, nullptr},
+    {"-noid3", nullptr, &id3_enabled, 0, nullptr},
+    {"-noscope", nullptr, &scope_enabled, 0, nullptr},
+    {"-surround", nullptr, nullptr, 0, opt_surround},
+    {"-keypadhack", nullptr, nullptr, 0, opt_keypadhack},
+    {"-beatsync", nullptr, nullptr, 0, opt_beatsync},
+    {"-lcd", nullptr, &lcd_enabled, -1, nullptr},
+    {"-indrv", nullptr, nullptr, 0, opt_indrv},
+    {"-beep", nullptr, &beep_at_track_start, -1, nullptr},
+    {"-fnfnoquit", nullptr, nullptr, 0, opt_fnfnoquit},
+    {"-gui", nullptr, nullptr, 0, opt_gui},
+    {"-paused", nullptr, nullptr, 0, opt_paused},
+    {"-remaining", nullptr, nullptr, 0, opt_remaining},
+    {"-sleep", nullptr, nullptr, 0, opt_sleep},
+    {"-yield", nullptr, &yield_cpu, -1, nullptr},
+    {"-return_track", nullptr, &return_track_enabled, -1, nullptr},
+    {"-nolfn", nullptr, &lfn_enabled, 0, nullptr},
+    {"-show_playlist_number", nullptr, &show_playlist_number, -1, nullptr},
 };
 
 // True when the argument's extension names an MP3 or MP2 track.
@@ -249,7 +256,10 @@ int vorn_parse_commandline(int argc, char **argv) {
         for (const option_row &o : option_table) {
             if (std::strcmp(arg, o.short_name) == 0 ||
                 (o.long_name && std::strcmp(arg, o.long_name) == 0)) {
-                o.act(value);
+                if (o.act)
+                    o.act(value);
+                else
+                    *o.flag = o.value;
                 break;
             }
         }
