@@ -322,7 +322,9 @@ def x_window(name="vorn", timeout=20, proc=None):
         if ids:
             return ids[0]
         if proc is not None and proc.poll() is not None:
-            fail("the program ended (%d) before its window showed" % proc.returncode)
+            out, err = proc.communicate()
+            fail("the program ended (%d) before its window showed:\n%s%s"
+                 % (proc.returncode, (out or b"").decode("latin-1"), (err or b"").decode("latin-1")))
         time.sleep(0.1)
     fail("no window named %r appeared" % name)
 
