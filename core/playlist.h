@@ -20,14 +20,31 @@ extern int vorn_metaplaylist_entry;        // position in its order of the playl
 extern char vorn_playlist_filename[1024];       // playlist file read last, as named ("NONE")
 extern char vorn_playlist_filename_short[256];  // its last path component ("NONE")
 
+// Appends a track (path copied, cut to 511 characters) to the current playlist; the array
+// grows by one. Out of memory prints its message and exits with -1.
 void vorn_playlist_add_entry(const char *path);
+// Appends a playlist file to the meta-playlist; its order element is its own index.
 void vorn_metaplaylist_add_entry(const char *path);
+// Reads an M3U or PLS file into the current playlist (behind what it holds), queues the
+// playlist files it lists into the meta-playlist, sets the number to play to the size and
+// the position to -1, and draws the random order. A file that cannot be opened exits with -1,
+// or with -fnfnoquit changes nothing. The name may point into the meta-playlist.
 void vorn_create_playlist(const char *playlist_filename);
-const char *vorn_get_next_playlist_filename();   // null when the playlist has run out
+// The next track's path (valid until the playlist is freed), or null when the playlist has
+// run out. Adds the start offset when play of the playlist begins; with continuous play
+// starts the playlist again or reads the next playlist file (util_next_playlist).
+const char *vorn_get_next_playlist_filename();
+// Makes `position` (0..size-1 of the play order) current and gives its path; "" and no
+// change for a position outside the playlist.
 const char *vorn_select_playlist_entry(int position);
+// Frees the current playlist: size 0, position -1, counts 0 (offset and meta-playlist stay).
 void vorn_destroy_playlist();
+// Draws a random order over the meta-playlist.
 void vorn_shuffle_metaplaylist();
+// Frees the meta-playlist; it is empty afterwards.
 void vorn_destroy_metaplaylist();
+// Called by the command line after it stored each track; does nothing.
 void vorn_playlist_entry_hook(const char *path, playlist_entry *entry);
-// Draws a random permutation of 0..size-1 into order[] by the player's own rule.
+// Draws a random permutation of 0..size-1 into order[] by the player's own rule: for each
+// position, rand() % size again until the value is not yet placed (nothing for size <= 0).
 void vorn_draw_random_order(int *order, int size);
