@@ -171,6 +171,9 @@ void seek_amp_rel(int frames) {
 
 void unload_amp() {
     release_file();
+    // Nothing is heard any more; the stream values still describe the file last loaded.
+    amp_scope_length = 0;
+    amp_play_time = 0;
     delete kit.dec;
     kit.dec = nullptr;
 }
