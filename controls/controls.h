@@ -37,6 +37,10 @@ extern int key_map[KEY_ACTIONS][KEYS_PER_ACTION];
 // Runs the controls once; the action's result (-1: end the track) or the script's value.
 // `no_seek` non-zero (the script delay) leaves out seeking and some toggles.
 int vorn_poll_input(int no_seek);
+// Feeds the keys typed in the terminal into `key` (one new key per call), unless the keys
+// come through the console ("-keypadhack") or an input script removed the keyboard. For
+// loops that read `key` outside the dispatcher (the start-up file's ESC).
+void vorn_poll_keys();
 // Keypad-hack mode: reads one console character and marks its key in `key` (255).
 void keypadhack_read_key();
 

@@ -149,6 +149,11 @@ void keypadhack_read_key() {
     if (int code = keypadhack_key(c)) key[code] = static_cast<char>(255);
 }
 
+// The terminal's keys reach `key` only while the keyboard is the player's own.
+void vorn_poll_keys() {
+    if (!keypadhack_enabled && !keyboard_removed) termkeys::poll();
+}
+
 // Runs the controls once (see the header); the order of the tests is the priority.
 int vorn_poll_input(int no_seek) {
     poll_joystick();
@@ -158,8 +163,8 @@ int vorn_poll_input(int no_seek) {
     }
     if (keypadhack_enabled) {
         if (conio::kbhit()) keypadhack_read_key();
-    } else if (!keyboard_removed) {
-        termkeys::poll();
+    } else {
+        vorn_poll_keys();
     }
     int value = input_driver_enabled ? vorn_input_driver_poll() : 0;
 

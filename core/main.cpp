@@ -44,6 +44,7 @@ void play_startup_file() {
         vorn_sleep_poll();
         poll_joystick();
         if (keyboard_needs_poll()) poll_keyboard();
+        vorn_poll_keys();
         if (key[KEY_ESC] || *jstick_actions[JSTICK_QUIT]) break;
         if (e->decode_frame() < 0) break;
     }
