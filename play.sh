@@ -24,15 +24,8 @@ if [ ${#args[@]} -eq 0 ]; then
   args=("$demo")
 fi
 
-if [ -z "${DISPLAY:-}" ] || ! xdotool getdisplaygeometry >/dev/null 2>&1; then
-  numfile="$(mktemp)"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$numfile" 2>/dev/null &
-  xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null; rm -f "$numfile"' EXIT
-  for _ in $(seq 100); do [ -s "$numfile" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$numfile")"
-  echo "No X display found: started a private X server on $DISPLAY."
-fi
+. "$here/tools/xdisplay.sh"
+[ -z "${xdisplay_started:-}" ] || echo "No X display found: started a private X server on $DISPLAY."
 
 if ! grep -q '^ *[0-9]' /proc/asound/cards 2>/dev/null; then
   out="$run_dir/vorn-sound.raw"

@@ -7,14 +7,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 tools/setup.sh build || exit 1
 
-if [ -z "${DISPLAY:-}" ] || ! xdotool getdisplaygeometry >/dev/null 2>&1; then
-  numfile="$(mktemp)"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$numfile" 2>/dev/null &
-  xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null; rm -f "$numfile"' EXIT
-  for _ in $(seq 100); do [ -s "$numfile" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$numfile")"
-fi
+. "$here/tools/xdisplay.sh"
 
 status=0
 passed=0
