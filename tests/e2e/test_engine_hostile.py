@@ -8,8 +8,7 @@ import random
 import rig
 
 
-def play(engine, path):
-    prog = rig.Program(ini={("audio_engine", "engine"): str(engine)})
+def play(prog, path):
     try:
         rc, out, err = prog.run([path], timeout=30)
     except Exception as e:  # a hang shows as a time-out
@@ -42,9 +41,12 @@ def main():
     put("junk.mp3", good[:third] + bytes(rnd.randrange(256) for _ in range(3000)) + good[third + 3000:])
     put("huge_id3.mp3", b"ID3\x03\x00\x00\x5f\x2f\x04\x00" + good[:3000])
 
+    # Program directories first: a binary copied while another thread starts a process can
+    # fail to start ("text file busy").
+    runs = [(rig.Program(ini={("audio_engine", "engine"): str(engine)}), engine, name, path)
+            for name, path in files.items() for engine in (0, 1)]
     with concurrent.futures.ThreadPoolExecutor(6) as pool:
-        jobs = {pool.submit(play, engine, path): (engine, name)
-                for name, path in files.items() for engine in (0, 1)}
+        jobs = {pool.submit(play, prog, path): (engine, name) for prog, engine, name, path in runs}
         failures = []
         for job in concurrent.futures.as_completed(jobs):
             engine, name = jobs[job]

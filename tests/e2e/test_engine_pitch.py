@@ -30,9 +30,8 @@ def make(fixtures, case):
     return path
 
 
-def play(engine, case, path):
-    """Plays one file through one engine; None when all is well, else the reason."""
-    prog = rig.Program(ini={("audio_engine", "engine"): str(engine)})
+def play(prog, path):
+    """Plays one file in a program directory; None when all is well, else the reason."""
     rc, out, err = prog.run([path], timeout=40)
     if err:
         return "stderr: %r" % err[:300]
@@ -54,8 +53,11 @@ def main():
     fixtures = rig.Program(capture=False)
     with concurrent.futures.ThreadPoolExecutor(8) as pool:
         paths = list(pool.map(lambda c: make(fixtures, c), CASES))
-        jobs = {pool.submit(play, engine, case, path): (engine, case)
-                for case, path in zip(CASES, paths) for engine in (0, 1)}
+        # The program directories are made here, one after the other: a binary copied while
+        # another thread starts a process can fail to start ("text file busy").
+        runs = [(rig.Program(ini={("audio_engine", "engine"): str(engine)}), engine, case, path)
+                for case, path in zip(CASES, paths) for engine in (0, 1)]
+        jobs = {pool.submit(play, prog, path): (engine, case) for prog, engine, case, path in runs}
         failures = []
         for job in concurrent.futures.as_completed(jobs):
             engine, case = jobs[job]

@@ -19,8 +19,7 @@ def spans(samples, threshold=2000, window=441):
     return out
 
 
-def two_tracks(engine, a, b):
-    prog = rig.Program(ini={("audio_engine", "engine"): str(engine), ("sound", "digi_volume"): "200"})
+def two_tracks(prog, a, b):
     rc, out, err = prog.run([a, b], timeout=40)
     if err:
         return "stderr: %r" % err[:300]
@@ -43,10 +42,9 @@ def two_tracks(engine, a, b):
     return None
 
 
-def surround(engine, path):
+def surround(progs, path):
     results = []
-    for args in ([path], [path, "-surround"]):
-        prog = rig.Program(ini={("audio_engine", "engine"): str(engine)})
+    for prog, args in zip(progs, ([path], [path, "-surround"])):
         rc, out, err = prog.run(args, timeout=40)
         if err:
             return "stderr: %r" % err[:300]
@@ -72,11 +70,18 @@ def main():
     a = rig.make_mp3(fixtures.path("first.mp3"), freq=440, seconds=1.5, rate=32000)
     b = rig.make_mp3(fixtures.path("second.mp2"), freq=660, seconds=1.5, rate=48000, layer=2)
     c = rig.make_mp3(fixtures.path("both.mp3"), freq=440, seconds=1.5, rate=44100)
+    # Program directories are made before any thread starts a process: a binary copied while
+    # another process starts can fail to start ("text file busy").
+    progs = {}
+    for engine in (0, 1):
+        ini = {("audio_engine", "engine"): str(engine)}
+        progs[engine] = (rig.Program(ini=dict(ini, **{("sound", "digi_volume"): "200"})),
+                         [rig.Program(ini=ini), rig.Program(ini=ini)])
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
         jobs = {}
         for engine in (0, 1):
-            jobs[pool.submit(two_tracks, engine, a, b)] = "engine %d, two tracks" % engine
-            jobs[pool.submit(surround, engine, c)] = "engine %d, surround" % engine
+            jobs[pool.submit(two_tracks, progs[engine][0], a, b)] = "engine %d, two tracks" % engine
+            jobs[pool.submit(surround, progs[engine][1], c)] = "engine %d, surround" % engine
         failures = ["%s: %s" % (jobs[j], j.result()) for j in concurrent.futures.as_completed(jobs) if j.result()]
     rig.check(not failures, "\n  ".join(sorted(failures)))
     print("ok")
