@@ -75,7 +75,7 @@ def main():
     progs = {}
     for engine in (0, 1):
         ini = {("audio_engine", "engine"): str(engine)}
-        progs[engine] = (rig.Program(ini=dict(ini, **{("sound", "digi_volume"): "200"})),
+        progs[engine] = (rig.Program(ini={**ini, ("sound", "digi_volume"): "200"}),
                          [rig.Program(ini=ini), rig.Program(ini=ini)])
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
         jobs = {}
