@@ -16,6 +16,7 @@ def white_pixels(win):
 
 
 def in_time_box(p):
+    """True when the pixel lies about the time text."""
     return TIME_BOX[0] <= p[0] <= TIME_BOX[1] and TIME_BOX[2] <= p[1] <= TIME_BOX[3]
 
 

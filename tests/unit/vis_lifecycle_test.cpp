@@ -18,6 +18,7 @@
 
 namespace {
 
+// Allegro without a display (memory bitmaps only), installed once for the whole binary.
 void need_allegro() {
     if (!system_driver) {
         set_uformat(U_ASCII);
@@ -56,6 +57,7 @@ protected:
         gfx_waveform = 0;
         gfx_modifier = 0;
     }
+    // Enables entry `which` of an enable array and disables the others.
     static void enable_only(int *flags, int count, int which) {
         for (int i = 0; i < count; i++) flags[i] = i == which ? -1 : 0;
     }

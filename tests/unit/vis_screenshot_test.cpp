@@ -41,6 +41,7 @@ protected:
         std::filesystem::current_path(old_);
         screen = saved_screen_;
     }
+    // Names of the files in the test directory, sorted.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
         for (const auto &e : std::filesystem::directory_iterator(dir_.path()))

@@ -20,6 +20,7 @@
 
 namespace {
 
+// Allegro without a display (memory bitmaps only), installed once for the whole binary.
 void need_allegro() {
     if (!system_driver) {
         set_uformat(U_ASCII);

@@ -18,6 +18,7 @@
 
 namespace {
 
+// Allegro without a display (memory bitmaps only), installed once for the whole binary.
 void need_allegro() {
     if (!system_driver) {
         set_uformat(U_ASCII);
@@ -88,6 +89,7 @@ protected:
             }
         return ::testing::AssertionSuccess();
     }
+    // True when no pixel differs from the background.
     bool untouched() const {
         for (int y = 0; y < 200; y++)
             for (int x = 0; x < 320; x++)

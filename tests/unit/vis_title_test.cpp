@@ -33,9 +33,11 @@ protected:
         title_scroll_pos = 0;
         title_passes_left = -1;
     }
+    // Sets the title text.
     static void set_text(const std::string &s) {
         std::snprintf(title_scroll_text, sizeof title_scroll_text, "%s", s.c_str());
     }
+    // Runs n timer ticks.
     static void ticks(int n) {
         for (int i = 0; i < n; i++) vorn_gfx_title_timer();
     }

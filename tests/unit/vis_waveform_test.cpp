@@ -18,6 +18,7 @@
 
 namespace {
 
+// Allegro without a display (memory bitmaps only), installed once for the whole binary.
 void need_allegro() {
     if (!system_driver) {
         set_uformat(U_ASCII);
@@ -30,6 +31,7 @@ void need_allegro() {
 audio_engine g_engine;
 int g_decodes = 0;
 std::function<void(int)> g_on_decode;
+// The fake engine's decode step.
 int fake_decode() {
     if (g_on_decode) g_on_decode(g_decodes);
     g_decodes++;
@@ -38,6 +40,7 @@ int fake_decode() {
 
 std::vector<int> g_rand_values;
 size_t g_rand_at = 0;
+// Scripted generator: the listed values in turn (0 when none are listed).
 int scripted_rand() { return g_rand_values.empty() ? 0 : g_rand_values[g_rand_at++ % g_rand_values.size()]; }
 
 class Waveform : public ::testing::Test {
@@ -86,6 +89,7 @@ protected:
         g_engine.scope_right = left_.data();
         g_engine.scope_length = static_cast<int>(block.size());
     }
+    // Draws one frame's waveform step with `waveform`.
     void draw(int waveform) {
         gfx_waveform = waveform;
         _vorn_gfx_draw_waveform(_vorn_gfx_take_scope());
@@ -97,6 +101,7 @@ protected:
             for (int x = 0; x < 320; x++) n += getpixel(work_, x, y) != 0;
         return n;
     }
+    // The work picture's pixel at (x, y).
     int px(int x, int y) const { return getpixel(work_, x, y); }
 
     BITMAP *work_ = nullptr;
