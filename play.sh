@@ -16,8 +16,8 @@ if [ ${#args[@]} -eq 0 ]; then
   demo="$run_dir/demo.mp3"
   if [ ! -f "$demo" ]; then
     echo "No file given: making a demo track ($demo)."
-    sox -q -n -r 44100 -c 2 -b 16 "$run_dir/demo.wav" synth 12 pluck C3 pluck E3 pluck G3 \
-      tremolo 3 40 fade 0.2 12 1 gain -8
+    sox -q -n -r 44100 -c 2 -b 16 "$run_dir/demo.wav" synth 12 sine 220-880 sine 330-660 \
+      tremolo 4 50 fade 0.3 12 1.5 gain -4
     lame --quiet -b 128 --tt "Demo Track" --ta "vorn" "$run_dir/demo.wav" "$demo"
     rm -f "$run_dir/demo.wav"
   fi
