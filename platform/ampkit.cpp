@@ -45,6 +45,7 @@ void release_file() {
     kit.silent_after_end = 0;
     kit.heard_all = false;
     amp_scope_left = amp_scope_right = nullptr;
+    amp_scope_length = 0;
 }
 
 // Points the scope at the block now heard and takes the play time from it.
@@ -172,7 +173,6 @@ void seek_amp_rel(int frames) {
 void unload_amp() {
     release_file();
     // Nothing is heard any more; the stream values still describe the file last loaded.
-    amp_scope_length = 0;
     amp_play_time = 0;
     delete kit.dec;
     kit.dec = nullptr;

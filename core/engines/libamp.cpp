@@ -62,6 +62,10 @@ int audio_libamp_open(const char *path) {
     e->bitrate = amp_bitrate;
     e->frequency = amp_samprat;
     e->stereo = amp_stereo;
+    // The load released the earlier file's stream buffer: the scope must not point into it.
+    e->scope_length = amp_scope_length;
+    e->scope_left = amp_scope_left;
+    e->scope_right = amp_scope_right;
     return r;
 }
 

@@ -299,6 +299,9 @@ TEST_F(Engine, XaudioEndOfTrack) {
 TEST_F(Engine, LibampFailedOpenKeepsStreamValues) {
     start(0);
     ASSERT_NE(e->open(engine_fixture::tone({32000, 1, 2, false, 0.5, 440.0, 0}).c_str()), 0);
+    card().free_buffers = 1;
+    ASSERT_EQ(e->decode_frame(), 1);
+    ASSERT_NE(e->scope_left, nullptr);
     const audio_engine before = *e;
     EXPECT_EQ(e->open((engine_fixture::dir() + "/missing.mp3").c_str()), 0);
     EXPECT_EQ(e->frequency, 32000);
@@ -310,6 +313,8 @@ TEST_F(Engine, LibampFailedOpenKeepsStreamValues) {
     card().free_buffers = 5;
     EXPECT_EQ(e->decode_frame(), -1);
     EXPECT_TRUE(card().live.empty()) << "the earlier file's stream is released";
+    EXPECT_EQ(e->scope_left, nullptr) << "no pointer into the released stream buffer";
+    EXPECT_EQ(e->scope_length, 0);
 }
 
 // After a fade to volume 0 (Allegro then zeroes the voice) the voice is given its level back
