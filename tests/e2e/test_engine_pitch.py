@@ -39,19 +39,23 @@ def play(prog, path):
     first, last = rig.loud_span(left)
     if first is None or last - first < rig.RATE * SECONDS * 0.8:
         return "too little heard: %s" % (None if first is None else (last - first) / rig.RATE)
-    # A steady stretch in the middle, well away from the start and the end.
+    # A steady stretch in the middle, well away from the start and the end, measured in
+    # 100 ms windows: the median is not moved by one window disturbed by a busy machine.
     margin = rig.RATE // 4
-    heard = [rig.frequency(ch, first + margin, last - margin) for ch in (left, right)]
-    for ch, f in zip(("left", "right"), heard):
+    for ch_name, ch in (("left", left), ("right", right)):
+        windows = [rig.frequency(ch, i, i + 4410) for i in range(first + margin, last - margin - 4410, 4410)]
+        if len(windows) < 5:
+            return "too few windows to measure"
+        f = sorted(windows)[len(windows) // 2]
         if abs(f - TONE) > TONE * 0.001:
-            return "%s channel heard at %.3f Hz" % (ch, f)
+            return "%s channel heard at %.3f Hz (windows %s)" % (ch_name, f, ["%.2f" % w for w in windows])
     return None
 
 
 def main():
     rig.display()  # one X server for all runs, started before the threads
     fixtures = rig.Program(capture=False)
-    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+    with concurrent.futures.ThreadPoolExecutor(6) as pool:
         paths = list(pool.map(lambda c: make(fixtures, c), CASES))
         # The program directories are made here, one after the other: a binary copied while
         # another thread starts a process can fail to start ("text file busy").
