@@ -35,6 +35,7 @@ decoder::decoder() {
     mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0.0);
 }
 
+// Closes the file and deletes the handle.
 decoder::~decoder() {
     close();
     if (handle_) mpg123_delete(handle_);
@@ -99,6 +100,7 @@ bool decoder::open(const char *path, int out_rate, int loop) {
     return true;
 }
 
+// Releases the open file; the handle stays for the next one.
 void decoder::close() {
     if (open_) mpg123_close(handle_);
     open_ = false;
@@ -106,6 +108,7 @@ void decoder::close() {
     fifo_start_ = fifo_frames_ = 0;
 }
 
+// The MPEG frame libmpg123 decodes next.
 long long decoder::frame() const {
     return open_ ? static_cast<long long>(mpg123_tellframe(handle_)) : 0;
 }
@@ -146,6 +149,8 @@ bool decoder::decode_more() {
     return fifo_frames_ > 0;
 }
 
+// Hands out what waits in the buffer, decoding further frames until `frames` are given
+// or the file ends.
 int decoder::read(int16_t *out, int frames) {
     int got = 0;
     const int ch = info_.channels;
@@ -164,6 +169,7 @@ int decoder::read(int16_t *out, int frames) {
     return got;
 }
 
+// An exact seek to a frame counted from the decoding position, clamped at the first frame.
 void decoder::seek_frames_rel(long long frames) {
     if (!open_) return;
     long long target = static_cast<long long>(mpg123_tellframe(handle_)) + frames;

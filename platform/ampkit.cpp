@@ -81,6 +81,7 @@ void to_unsigned(uint16_t *v, int frames) {
 
 }  // namespace
 
+// Makes the decoder once; later calls find it made.
 int install_amp() {
     if (kit.dec) return 1;
     kit.dec = new ampcore::decoder();
@@ -92,6 +93,8 @@ int install_amp() {
     return 1;
 }
 
+// Loads a file at the mixer's rate and starts a stream for it; the stream values change only
+// once the file is known to be good.
 int load_amp(const char *path, int loop) {
     release_file();
     if (!kit.dec) return 0;
@@ -121,6 +124,7 @@ int load_amp(const char *path, int loop) {
     return 1;
 }
 
+// One decode step: fills the free stream buffer, if any, and keeps the scope and play time.
 int poll_amp() {
     if (!kit.stream) return -1;
     audio_stream_keep_heard(kit.stream);
@@ -156,6 +160,7 @@ int poll_amp() {
     return result;
 }
 
+// Decode steps while they fill buffers.
 int run_amp() {
     for (;;) {
         const int r = poll_amp();
@@ -163,6 +168,7 @@ int run_amp() {
     }
 }
 
+// Moves the decoder and starts hearing the stream again if its end was reached.
 void seek_amp_rel(int frames) {
     if (!kit.stream) return;
     kit.dec->seek_frames_rel(frames);
@@ -170,6 +176,7 @@ void seek_amp_rel(int frames) {
     kit.heard_all = false;
 }
 
+// Releases everything the kit holds.
 void unload_amp() {
     release_file();
     // Nothing is heard any more; the stream values still describe the file last loaded.
@@ -178,6 +185,8 @@ void unload_amp() {
     kit.dec = nullptr;
 }
 
+// The decoder's frame position, for tests.
 long long amp_decoder_frame() { return kit.stream ? kit.dec->frame() : 0; }
 
+// The stream of the loaded file.
 AUDIOSTREAM *amp_stream() { return kit.stream; }

@@ -22,24 +22,30 @@ constexpr int MAX_FRAME_SAMPLES = 1152;  // samples per channel of one MPEG fram
 
 // ---- the file input module -------------------------------------------------------------
 
+// The file module takes every name.
 bool file_accepts(const char *) { return true; }
 
+// Opens a file through the DOS file-name layer.
 void *file_open(const char *name) { return dosfs::open(name, "rb"); }
 
+// Reads bytes from the file.
 long file_read(void *handle, unsigned char *buffer, long size) {
     return static_cast<long>(std::fread(buffer, 1, static_cast<size_t>(size), static_cast<std::FILE *>(handle)));
 }
 
+// Moves to a byte offset of the file.
 int file_seek(void *handle, long long offset) {
     return fseeko(static_cast<std::FILE *>(handle), static_cast<off_t>(offset), SEEK_SET) == 0 ? 0 : -1;
 }
 
+// The file's size in bytes.
 long long file_size(void *handle) {
     struct stat st {};
     if (fstat(fileno(static_cast<std::FILE *>(handle)), &st) != 0) return -1;
     return static_cast<long long>(st.st_size);
 }
 
+// Closes the file.
 void file_close(void *handle) { std::fclose(static_cast<std::FILE *>(handle)); }
 
 // A libmad sample as a signed 16-bit value, rounded and clipped.
@@ -100,6 +106,7 @@ void mad_restart(xa_decoder_state &d) {
     d.input_end = false;
 }
 
+// Frees libmad's records.
 void mad_release(xa_decoder_state &d) {
     if (!d.mad_ready) return;
     mad_synth_finish(&d.synth);
@@ -208,6 +215,7 @@ void flush_converter(xa_decoder_state &d) {
     }
 }
 
+// The time code of the position reached: the last open or seek plus the frames handed out.
 void set_timecode(xa_decoder_state &d) {
     const double t = d.time_base + static_cast<double>(d.frames_out) / XA_OUTPUT_RATE;
     long long hundredths = static_cast<long long>(t * 100.0);
@@ -235,6 +243,7 @@ long long skip_id3v2(xa_decoder_state &d) {
 
 }  // namespace
 
+// Makes a decoder with every buffer it will need, so that decoding allocates nothing.
 int decoder_new(xa_decoder **decoder) {
     if (!decoder) return XA_ERROR_INVALID;
     *decoder = nullptr;
@@ -257,6 +266,7 @@ int decoder_new(xa_decoder **decoder) {
     return XA_SUCCESS;
 }
 
+// Closes the input and frees the decoder.
 int decoder_delete(xa_decoder *decoder) {
     if (!decoder) return XA_ERROR_INVALID;
     decoder_input_close(decoder);
@@ -265,18 +275,21 @@ int decoder_delete(xa_decoder *decoder) {
     return XA_SUCCESS;
 }
 
+// The file input module's operations.
 int file_input_module_register(xa_input_module *module) {
     if (!module) return XA_ERROR_INVALID;
     *module = xa_input_module{file_accepts, file_open, file_read, file_seek, file_size, file_close};
     return XA_SUCCESS;
 }
 
+// Adds a module to the decoder's list.
 int decoder_input_module_register(xa_decoder *decoder, const xa_input_module *module) {
     if (!decoder || !module) return XA_ERROR_INVALID;
     decoder->state->modules.push_back(*module);
     return XA_SUCCESS;
 }
 
+// Names the next input and picks the module that will read it.
 int decoder_input_new(xa_decoder *decoder, const char *name, int module) {
     if (!decoder || !name) return XA_ERROR_INVALID;
     xa_decoder_state &d = *decoder->state;
@@ -293,6 +306,8 @@ int decoder_input_new(xa_decoder *decoder, const char *name, int module) {
     return d.module >= 0 ? XA_SUCCESS : XA_ERROR_NO_MODULE;
 }
 
+// Opens the input past any ID3v2 tag, reads the first frame for the status (a Xing/Info
+// frame gives the length and is not played) and sets up the rate converter.
 int decoder_input_open(xa_decoder *decoder) {
     if (!decoder) return XA_ERROR_INVALID;
     xa_decoder_state &d = *decoder->state;
@@ -362,6 +377,7 @@ int decoder_input_open(xa_decoder *decoder) {
     return XA_SUCCESS;
 }
 
+// Releases the input, the converter and libmad's records.
 int decoder_input_close(xa_decoder *decoder) {
     if (!decoder) return XA_ERROR_INVALID;
     xa_decoder_state &d = *decoder->state;
@@ -376,6 +392,7 @@ int decoder_input_close(xa_decoder *decoder) {
     return XA_SUCCESS;
 }
 
+// Fills the FIFO to one block, then hands out 1152 frames, padding the last with silence.
 int decoder_decode(xa_decoder *decoder, int16_t *output) {
     if (!decoder || !output) return XA_ERROR_INVALID;
     xa_decoder_state &d = *decoder->state;
@@ -406,6 +423,7 @@ int decoder_decode(xa_decoder *decoder, int16_t *output) {
     return XA_SUCCESS;
 }
 
+// Turns the time into a byte position by the stream's length and starts decoding there.
 int decoder_input_seek_to_time(xa_decoder *decoder, float seconds) {
     if (!decoder) return XA_ERROR_INVALID;
     xa_decoder_state &d = *decoder->state;

@@ -25,35 +25,42 @@ int libamp_frames(int seconds) {
 
 }  // namespace
 
+// Sets the kit up.
 int audio_libamp_init() { return install_amp(); }
 
+// Unloads the kit.
 int audio_libamp_shutdown() {
     unload_amp();
     return 1;
 }
 
+// One kit poll and the copies after it.
 int audio_libamp_decode_frame() {
     const int r = poll_amp();
     libamp_after_step();
     return r;
 }
 
+// Kit polls until the stream is full or over, and the copies after them.
 int audio_libamp_fill_buffer() {
     const int r = run_amp();
     libamp_after_step();
     return r;
 }
 
+// Seeks forward by the frames that many seconds hold.
 int audio_libamp_fast_forward(int seconds) {
     seek_amp_rel(libamp_frames(seconds));
     return 1;
 }
 
+// Seeks back by the frames that many seconds hold.
 int audio_libamp_rewind(int seconds) {
     seek_amp_rel(libamp_frames(-seconds));
     return 1;
 }
 
+// Loads the file and copies the stream values the kit then holds.
 int audio_libamp_open(const char *path) {
     const int r = load_amp(path, 0);
     audio_engine *e = audio_engine_current;
@@ -69,4 +76,5 @@ int audio_libamp_open(const char *path) {
     return r;
 }
 
+// The kit keeps the file loaded until the next open.
 int audio_libamp_close(const char *) { return 1; }

@@ -21,6 +21,7 @@ int xaudio_time() {
 
 }  // namespace
 
+// Makes the decoder and gives it the file input module.
 int audio_xaudio_init() {
     if (decoder_new(&xaudio_decoder) != XA_SUCCESS) return 0;
     file_input_module_register(&xaudio_input_module);
@@ -28,6 +29,7 @@ int audio_xaudio_init() {
     return 1;
 }
 
+// Deletes the decoder (and a stream still open).
 int audio_xaudio_shutdown() {
     if (xaudio_stream) audio_streams.stop(xaudio_stream);
     xaudio_stream = nullptr;
@@ -36,6 +38,7 @@ int audio_xaudio_shutdown() {
     return 1;
 }
 
+// Opens the input, then the 44100 Hz stereo stream, and copies the stream values.
 int audio_xaudio_open(const char *path) {
     if (!xaudio_decoder) return 0;
     // A stream left open by an open without a close would otherwise play on unreachable.
@@ -57,6 +60,7 @@ int audio_xaudio_open(const char *path) {
     return 1;
 }
 
+// Decodes one block into the free stream buffer, in place.
 int audio_xaudio_decode_frame() {
     if (!xaudio_stream) return -1;
     audio_stream_keep_heard(xaudio_stream);
@@ -91,6 +95,7 @@ int audio_xaudio_decode_frame() {
     return 1;
 }
 
+// Decode steps until one does not decode.
 int audio_xaudio_fill_buffer() {
     int r;
     do {
@@ -99,16 +104,19 @@ int audio_xaudio_fill_buffer() {
     return r;
 }
 
+// Seeks to the time code plus the seconds.
 int audio_xaudio_fast_forward(int seconds) {
     if (xaudio_decoder) decoder_input_seek_to_time(xaudio_decoder, static_cast<float>(xaudio_time() + seconds));
     return 1;
 }
 
+// Seeks to the time code minus the seconds.
 int audio_xaudio_rewind(int seconds) {
     if (xaudio_decoder) decoder_input_seek_to_time(xaudio_decoder, static_cast<float>(xaudio_time() - seconds));
     return 1;
 }
 
+// Stops the stream and closes the input.
 int audio_xaudio_close(const char *) {
     if (xaudio_stream) audio_streams.stop(xaudio_stream);
     xaudio_stream = nullptr;

@@ -30,11 +30,13 @@ struct state {
     std::vector<int> stream_rates;              // rate of every stream made
 };
 
+// The card's one state.
 inline state &card() {
     static state s;
     return s;
 }
 
+// A stream with two silent buffers of `len` frames, like Allegro's with one buffer a half.
 inline AUDIOSTREAM *play(int len, int bits, int stereo, int freq, int vol, int) {
     if (bits != 16) return nullptr;
     auto *st = new stream;
@@ -55,12 +57,14 @@ inline AUDIOSTREAM *play(int len, int bits, int stereo, int freq, int vol, int) 
     return &st->s;
 }
 
+// The fake stream behind an Allegro stream pointer, or null.
 inline stream *find(AUDIOSTREAM *s) {
     for (stream *st : card().live)
         if (&st->s == s) return st;
     return nullptr;
 }
 
+// Destroys a stream.
 inline void stop(AUDIOSTREAM *s) {
     stream *st = find(s);
     if (!st) return;
@@ -68,6 +72,7 @@ inline void stop(AUDIOSTREAM *s) {
     delete st;
 }
 
+// The next buffer while the test allows one more, else null.
 inline void *get_buffer(AUDIOSTREAM *s) {
     stream *st = find(s);
     if (!st || card().free_buffers <= 0) return nullptr;
@@ -75,6 +80,7 @@ inline void *get_buffer(AUDIOSTREAM *s) {
     return st->s.locked;
 }
 
+// Keeps a copy of the buffer handed back.
 inline void free_buffer(AUDIOSTREAM *s) {
     stream *st = find(s);
     if (!st || !st->s.locked) return;
@@ -85,6 +91,7 @@ inline void free_buffer(AUDIOSTREAM *s) {
     --card().free_buffers;
 }
 
+// The voice calls: a position and volumes the test sets and reads.
 inline int voice_position(int) { return card().position; }
 inline int voice_volume(int voice) { return card().volumes[voice]; }
 inline void set_voice_volume(int voice, int v) { card().volumes[voice] = v; }
