@@ -11,18 +11,24 @@ import rig  # noqa: E402
 TONES = {"a": 440.0, "b": 660.0, "c": 880.0}
 
 
-def tone_sequence(samples, window=11025):
-    """The tones heard, in order, one entry per change (quarter-second windows)."""
-    seq = []
+def tone_sequence(samples, window=11025, steady=3):
+    """The tones heard, in order, one entry per change: a tone counts once it held for
+    `steady` quarter-second windows in a row (glitches at a start or a switch are passed
+    over)."""
+    names = []
     for i in range(0, len(samples) - window, window):
-        if rig.rms(samples, i, i + window) < 1000:
-            continue
-        f = rig.frequency(samples, i, i + window)
-        name = min(TONES, key=lambda n: abs(TONES[n] - f))
-        if abs(TONES[name] - f) > 15:
-            continue
-        if not seq or seq[-1] != name:
-            seq.append(name)
+        name = None
+        if rig.rms(samples, i, i + window) >= 1000:
+            f = rig.frequency(samples, i, i + window)
+            near = min(TONES, key=lambda n: abs(TONES[n] - f))
+            if abs(TONES[near] - f) <= 15:
+                name = near
+        names.append(name)
+    seq = []
+    for i in range(len(names) - steady + 1):
+        run = names[i:i + steady]
+        if run[0] and all(n == run[0] for n in run) and (not seq or seq[-1] != run[0]):
+            seq.append(run[0])
     return seq
 
 

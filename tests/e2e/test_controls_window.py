@@ -42,10 +42,15 @@ def main():
     try:
         win = ""
         end = time.time() + 20
-        while time.time() < end and not win:
+        while time.time() < end and not win and proc.poll() is None:
             win = xdo(p, "search", "--name", "^vorn$").split("\n")[0]
             time.sleep(0.2)
-        rig.check(win != "", "no player window appeared")
+        if not win:
+            if proc.poll() is None:
+                proc.kill()
+            out, err = proc.communicate()
+            rig.fail("no player window appeared (exit %s):\n%s\n%s" % (
+                proc.returncode, out.decode("latin-1")[-1500:], err.decode("latin-1")[-800:]))
         time.sleep(1.5)
         tap(p, win, "Return")          # a -> b
         time.sleep(1.5)
