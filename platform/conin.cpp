@@ -113,6 +113,7 @@ void gather() {
 
 }  // namespace
 
+// Non-zero when a character is waiting; never waits longer than the ESC wait.
 int kbhit() {
     if (ready.empty()) gather();
     return ready.empty() ? 0 : 1;

@@ -150,6 +150,8 @@ void mark(int code, long long now) {
 
 }  // namespace
 
+// Decodes one key: a plain byte, ESC alone (only once the input is complete), ESC and a
+// character (Alt), or a CSI / SS3 sequence.
 int decode(const unsigned char *p, int n, bool final, token &t) {
     t = token{};
     if (n <= 0) return 0;
@@ -173,6 +175,7 @@ int decode(const unsigned char *p, int n, bool final, token &t) {
     return 2;
 }
 
+// The key that types a character, as on a PC keyboard's main block.
 int key_for_char(int ch) {
     if (ch >= 'a' && ch <= 'z') return KEY_A + (ch - 'a');
     if (ch >= 'A' && ch <= 'Z') return KEY_A + (ch - 'A');
@@ -209,18 +212,22 @@ int key_for_char(int ch) {
     }
 }
 
+// A sequence key as decoded, else the key of the character.
 int key_of(const token &t) {
     if (t.key > 0) return t.key;
     if (t.ch >= 0) return key_for_char(t.ch);
     return 0;
 }
 
+// Keeps the bytes for the next step and notes when they came.
 void feed(const unsigned char *bytes, int n, long long now) {
     if (n <= 0) return;
     pending.append(reinterpret_cast<const char *>(bytes), static_cast<std::size_t>(n));
     pending_at = now;
 }
 
+// Decodes, releases keys the terminal stopped sending, then marks one new key: keys sent
+// again while still marked only have their hold renewed.
 void step(long long now) {
     std::size_t pos = 0;
     bool final = now - pending_at >= ESC_WAIT_MS;
@@ -256,6 +263,7 @@ void step(long long now) {
     }
 }
 
+// Reads everything the terminal holds (a bounded number of reads) and steps once.
 void poll() {
     unsigned char buf[256];
     long long now = now_ms();
@@ -267,10 +275,12 @@ void poll() {
     step(now);
 }
 
+// Drops the hold times; `key` itself was cleared by the caller.
 void forget() {
     for (long long &t : held_at) t = 0;
 }
 
+// Back to the start: no pending bytes, no queue, no hold.
 void reset() {
     pending.clear();
     pending_at = 0;
@@ -278,6 +288,7 @@ void reset() {
     forget();
 }
 
+// Milliseconds of the steady clock (never goes back).
 long long now_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
