@@ -26,6 +26,7 @@ struct joystick_row {
     int (*action)();
 };
 
+// Guards of the joystick volume controls: room to move, and not paused.
 bool volume_can_rise() { return vorn_volume <= 254 && !vorn_paused; }
 bool volume_can_fall() { return vorn_volume > 0 && !vorn_paused; }
 

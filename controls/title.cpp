@@ -6,6 +6,7 @@
 
 namespace {
 
+// ASCII letter tests, independent of the C locale.
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
