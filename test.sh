@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Sets vorn up on this machine and runs every test: the unit suite and the end-to-end tests
-# (under a private X server, with the sound captured to files), then the unit suite again
+# (each under a private X server, with the sound captured to files), then the unit suite again
 # built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 tools/setup.sh build || exit 1
-
-. "$here/tools/xdisplay.sh"
 
 status=0
 passed=0

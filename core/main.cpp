@@ -60,7 +60,8 @@ int main(int argc, char **argv) {
     set_uformat(U_ASCII);
     alsa_quiet::install();
     if (allegro_init() != 0) {
-        std::printf("vorn needs an X display, and none could be opened: set DISPLAY to a running X server.\n");
+        std::printf("vorn needs an X display, and none could be opened: set DISPLAY to a running X server%s%s%s.\n",
+                    allegro_error[0] ? " (" : "", allegro_error, allegro_error[0] ? ")" : "");
         return -1;
     }
     vorn_banner();

@@ -2,12 +2,13 @@
 
 Each test copies the built binary and its vorn.ini into a temporary program directory,
 points Allegro's ALSA driver at a capture file (the mixer's output, unsigned 16-bit stereo
-at 44100 Hz, paced at real time by one 10 ms fragment), runs the program under an X display
-(the one in $DISPLAY, or a private Xvfb started here) and reads back what was heard.
+at 44100 Hz, paced at real time by one 10 ms fragment), runs the program under a private X display
+(an Xvfb started here for each test) and reads back what was heard.
 Fixtures are generated with sox, lame and twolame; nothing is downloaded.
 """
 import array
 import atexit
+import errno
 import math
 import os
 import shutil
@@ -15,6 +16,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 RATE = 44100
@@ -38,29 +40,51 @@ def binary():
 
 
 _xvfb = None
+_display = None
+_display_lock = threading.Lock()
+
+
+def _start_xvfb():
+    """Starts Xvfb on a free display; (process, ":N"), or (None, None) when it did not come up."""
+    r, w = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=(w,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(w)
+    num = b""
+    while not num.endswith(b"\n"):
+        c = os.read(r, 1)
+        if not c:
+            break
+        num += c
+    os.close(r)
+    if not num.strip().isdigit():
+        proc.kill()
+        proc.wait()
+        return None, None
+    return proc, ":" + num.decode().strip()
 
 
 def display():
-    """An X display for the program: $DISPLAY, or a private Xvfb started once per process."""
-    global _xvfb
-    if os.environ.get("DISPLAY"):
-        return os.environ["DISPLAY"]
-    if _xvfb is None:
-        r, w = os.pipe()
-        _xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
-                                  "-nolisten", "tcp"], pass_fds=(w,),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        num = b""
-        while not num.endswith(b"\n"):
-            c = os.read(r, 1)
-            if not c:
-                break
-            num += c
-        os.close(r)
-        os.environ["DISPLAY"] = ":" + num.decode().strip()
-        atexit.register(lambda: (_xvfb.terminate(), _xvfb.wait()))
-    return os.environ["DISPLAY"]
+    """The X display of this test: a private Xvfb, started once per test process, so that
+    tests running side by side never see (or type into) each other's windows.
+    $VORN_E2E_DISPLAY names a display to use instead."""
+    global _xvfb, _display
+    with _display_lock:
+        if _display is None:
+            if os.environ.get("VORN_E2E_DISPLAY"):
+                _display = os.environ["VORN_E2E_DISPLAY"]
+            else:
+                for _ in range(5):
+                    _xvfb, _display = _start_xvfb()
+                    if _display:
+                        break
+                    time.sleep(0.5)
+                if not _display:
+                    fail("Xvfb did not start")
+                atexit.register(lambda: (_xvfb.terminate(), _xvfb.wait()))
+            os.environ["DISPLAY"] = _display
+        return _display
 
 
 def fail(msg):
@@ -145,19 +169,32 @@ class Program:
 
     def run(self, args, timeout=60, stdin=subprocess.DEVNULL, env=None, cwd=None):
         """Runs the program to its end: (exit code, stdout text, stderr text)."""
-        p = subprocess.run([self.exe] + list(args), stdin=stdin, capture_output=True,
-                           timeout=timeout, env=self.env(env), cwd=cwd or self.dir)
+        p = _retry_busy(lambda: subprocess.run([self.exe] + list(args), stdin=stdin,
+                                               capture_output=True, timeout=timeout,
+                                               env=self.env(env), cwd=cwd or self.dir))
         return p.returncode, p.stdout.decode("latin-1"), p.stderr.decode("latin-1")
 
     def start(self, args, env=None, cwd=None):
         """Starts the program in the background (a Popen with pipes)."""
-        return subprocess.Popen([self.exe] + list(args), stdin=subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                env=self.env(env), cwd=cwd or self.dir)
+        return _retry_busy(lambda: subprocess.Popen([self.exe] + list(args), stdin=subprocess.DEVNULL,
+                                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                                    env=self.env(env), cwd=cwd or self.dir))
 
     def captured(self):
         """What was heard: (left, right) arrays of signed sample values."""
         return read_capture(self.capture_path)
+
+
+def _retry_busy(start):
+    """Runs start(); again, a few times, while exec says "Text file busy" (a process forked by
+    another thread can briefly hold the copied binary open for writing)."""
+    for attempt in range(20):
+        try:
+            return start()
+        except OSError as e:
+            if e.errno != errno.ETXTBSY or attempt == 19:
+                raise
+            time.sleep(0.1)
 
 
 def read_capture(path):
