@@ -48,8 +48,16 @@ void at_exit() { restore(); }
 
 }  // namespace
 
-bool stdout_is_tty() { return ::isatty(STDOUT_FILENO) == 1; }
-bool stdin_is_tty() { return ::isatty(STDIN_FILENO) == 1; }
+// Whether the standard streams are terminals is asked once: the answer does not change
+// while the player runs, and the key reader asks on every pass.
+bool stdout_is_tty() {
+    static const bool tty = ::isatty(STDOUT_FILENO) == 1;
+    return tty;
+}
+bool stdin_is_tty() {
+    static const bool tty = ::isatty(STDIN_FILENO) == 1;
+    return tty;
+}
 
 void init() {
     if (initialised) return;
