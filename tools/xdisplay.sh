@@ -3,7 +3,7 @@
 # the display's name is exported in DISPLAY.
 if [ -z "${DISPLAY:-}" ] || ! xdotool getdisplaygeometry >/dev/null 2>&1; then
   xdisplay_numfile="$(mktemp)"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$xdisplay_numfile" 2>/dev/null &
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$xdisplay_numfile" 2>/dev/null &
   xdisplay_pid=$!
   trap 'kill $xdisplay_pid 2>/dev/null; rm -f "$xdisplay_numfile"' EXIT
   for _ in $(seq 100); do [ -s "$xdisplay_numfile" ] && break; sleep 0.1; done

@@ -44,11 +44,14 @@ _display = None
 _display_lock = threading.Lock()
 
 
-def _start_xvfb():
-    """Starts Xvfb on a free display; (process, ":N"), or (None, None) when it did not come up."""
+def _start_xvfb(number):
+    """Starts Xvfb on display `number`; (process, ":N"), or (None, None) when it did not come
+    up (the number is taken). Callers spread the numbers by process id, so that tests started
+    side by side rarely try the same one. The server never resets (-noreset): by default it resets when its last client leaves, and a
+    program that connects during the reset has its connection reset."""
     r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=(w,),
+    proc = subprocess.Popen(["Xvfb", ":%d" % number, "-displayfd", str(w), "-screen", "0",
+                             "1024x768x24", "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(w)
     num = b""
@@ -75,11 +78,11 @@ def display():
             if os.environ.get("VORN_E2E_DISPLAY"):
                 _display = os.environ["VORN_E2E_DISPLAY"]
             else:
-                for _ in range(5):
-                    _xvfb, _display = _start_xvfb()
+                for attempt in range(10):
+                    _xvfb, _display = _start_xvfb(100 + (os.getpid() * 31 + attempt * 977) % 20000)
                     if _display:
                         break
-                    time.sleep(0.5)
+                    time.sleep(0.2)
                 if not _display:
                     fail("Xvfb did not start")
                 atexit.register(lambda: (_xvfb.terminate(), _xvfb.wait()))
