@@ -412,3 +412,38 @@ def x_key(win, keyname, hold=0.1):
     subprocess.run(["xdotool", "keydown", keyname], check=True, env=env)
     time.sleep(hold)
     subprocess.run(["xdotool", "keyup", keyname], check=True, env=env)
+
+
+def quit_window(win, proc):
+    """Presses Escape in the window (QUIT in the test's key map) and waits for the program to
+    end with 0; its standard output."""
+    x_key(win, "Escape")
+    try:
+        out, _ = proc.communicate(timeout=20)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        fail("ESC did not end the program")
+    out = (out or b"").decode("latin-1")
+    check(proc.returncode == 0, "exit code %d after quit\n%s" % (proc.returncode, out))
+    return out
+
+
+def read_bmp8(path):
+    """An 8-bit BMP: (width, height, palette of (r, g, b), rows of indexes, top row first)."""
+    import struct
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:2] == b"BM", "%s is not a BMP file" % path)
+    offset = struct.unpack_from("<I", data, 10)[0]
+    hsize, width, height, _, bpp = struct.unpack_from("<IiiHH", data, 14)
+    check(bpp == 8, "%s has %d bits per pixel, not 8" % (path, bpp))
+    used = struct.unpack_from("<I", data, 46)[0] or 256
+    pal = []
+    for i in range(used):
+        b, g, r, _ = data[14 + hsize + 4 * i: 18 + hsize + 4 * i]
+        pal.append((r, g, b))
+    stride = (width + 3) // 4 * 4
+    rows = [list(data[offset + y * stride: offset + y * stride + width]) for y in range(abs(height))]
+    if height > 0:
+        rows.reverse()
+    return width, abs(height), pal, rows

@@ -3,7 +3,6 @@ the random gradients start and dip at dark colours; black and white with posteri
 grey 48 on the odd entries and white 63 on entry 255; and with every waveform and modifier
 disabled the player still starts (taking waveform and modifier 0) instead of hanging."""
 import os
-import struct
 import time
 
 import rig
@@ -15,26 +14,6 @@ MODIFIERS = ("ZOOMIN FISHEYE ZOOMUP SCROLLUPDOWN ZOOMDOWN SCROLLRIGHTLEFT DOUBLE
              "ROTATE_RIGHT_ZOOM SPIRAL_LEFT SPIRAL_RIGHT SINCOS PEARLGLASS TRISTAR SPIKES "
              "WATERFALL WAVYZOOM RIPPLE WARP SUCKER").split()
 KEYS = {("keyboard", "TAB"): "SCREENSHOT", ("keyboard", "ESC"): "QUIT"}
-
-
-def read_bmp8(path):
-    """An 8-bit BMP: (palette of 8-bit (r, g, b), rows of indexes, top row first)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    rig.check(data[:2] == b"BM", "%s is not a BMP file" % path)
-    offset = struct.unpack_from("<I", data, 10)[0]
-    hsize, width, height, _, bpp = struct.unpack_from("<IiiHH", data, 14)
-    rig.check(bpp == 8, "%s has %d bits per pixel, not 8" % (path, bpp))
-    used = struct.unpack_from("<I", data, 46)[0] or 256
-    pal = []
-    for i in range(used):
-        b, g, r, _ = data[14 + hsize + 4 * i: 18 + hsize + 4 * i]
-        pal.append((r, g, b))
-    stride = (width + 3) // 4 * 4
-    rows = [list(data[offset + y * stride: offset + y * stride + width]) for y in range(abs(height))]
-    if height > 0:
-        rows.reverse()
-    return pal, rows
 
 
 def shot(ini):
@@ -51,15 +30,9 @@ def shot(ini):
         time.sleep(0.05)
     rig.check(os.path.exists(prog.path("shot000.bmp")), "no screenshot was saved")
     time.sleep(0.2)
-    pal, rows = read_bmp8(prog.path("shot000.bmp"))
-    rig.x_key(win, "Escape")
-    try:
-        out, _ = p.communicate(timeout=20)
-    except Exception:
-        p.kill()
-        rig.fail("ESC did not end the program")
-    rig.check(p.returncode == 0, "exit code %d after quit\n%s" % (p.returncode, out))
-    rig.check(b"filter section" not in out, "the shipped filter is missing:\n" + out.decode("latin-1"))
+    _, _, pal, rows = rig.read_bmp8(prog.path("shot000.bmp"))
+    out = rig.quit_window(win, p)
+    rig.check("filter section" not in out, "the shipped filter is missing:\n" + out)
     return pal, rows
 
 

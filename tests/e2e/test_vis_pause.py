@@ -47,13 +47,7 @@ def main():
     time.sleep(0.25)
     rig.check(a != rig.xwd_picture(win)[2], "the picture does not move after the pause")
 
-    rig.x_key(win, "Escape")
-    try:
-        p.communicate(timeout=20)
-    except Exception:
-        p.kill()
-        rig.fail("ESC did not end the program")
-    rig.check(p.returncode == 0, "exit code %d after quit" % p.returncode)
+    rig.quit_window(win, p)
     print("ok")
 
 

@@ -2,32 +2,11 @@
 directory, an 8-bit BMP holding the screen's exact palette indexes (the status page's seven
 colours) with the palette that gives the colours the window shows."""
 import os
-import struct
 import time
 
 import rig
 
 KEYS = {("keyboard", "TAB"): "SCREENSHOT", ("keyboard", "ESC"): "QUIT"}
-
-
-def read_bmp8(path):
-    """An 8-bit BMP: (width, height, palette of (r, g, b), rows of indexes, top row first)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    rig.check(data[:2] == b"BM", "%s is not a BMP file" % path)
-    offset = struct.unpack_from("<I", data, 10)[0]
-    hsize, width, height, planes, bpp = struct.unpack_from("<IiiHH", data, 14)
-    rig.check(bpp == 8, "%s has %d bits per pixel, not 8" % (path, bpp))
-    used = struct.unpack_from("<I", data, 46)[0] or 256
-    pal = []
-    for i in range(used):
-        b, g, r, _ = data[14 + hsize + 4 * i: 18 + hsize + 4 * i]
-        pal.append((r, g, b))
-    stride = (width + 3) // 4 * 4
-    rows = [list(data[offset + y * stride: offset + y * stride + width]) for y in range(abs(height))]
-    if height > 0:
-        rows.reverse()
-    return width, abs(height), pal, rows
 
 
 def main():
@@ -51,7 +30,7 @@ def main():
         rig.check(os.path.exists(prog.path("shot000.bmp")),
                   "no shot000.bmp after the screenshot key; files: %s" % os.listdir(prog.dir))
         time.sleep(0.2)  # the file is complete once the action has returned
-        w, h, pal, rows = read_bmp8(prog.path("shot000.bmp"))
+        w, h, pal, rows = rig.read_bmp8(prog.path("shot000.bmp"))
         rig.check((w, h) == (320, 200), "shot000.bmp is %dx%d" % (w, h))
         differ = sum(1 for y in range(200) for x in range(320)
                      if max(abs(a - b) for a, b in zip(pal[rows[y][x]], window[y][x])) > 4)
@@ -71,13 +50,7 @@ def main():
               "the STATUS line is not drawn in entry 5")
     rig.check(pal[4][0] > 250 and pal[4][1] < 5 and pal[4][2] < 5, "entry 4 is not red: %s" % (pal[4],))
 
-    rig.x_key(win, "Escape")
-    try:
-        p.communicate(timeout=20)
-    except Exception:
-        p.kill()
-        rig.fail("ESC did not end the program")
-    rig.check(p.returncode == 0, "exit code %d after quit" % p.returncode)
+    rig.quit_window(win, p)
     print("ok")
 
 
