@@ -18,7 +18,6 @@
 #include "vis/vis.h"
 
 #include <allegro.h>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,10 +79,7 @@ int main(int argc, char **argv) {
     menu |= vorn_parse_commandline(argc, argv);
     if (vorn_developer) std::printf("Audio engine = %s\n", audio_engine_current->description);
 
-    if (!keypadhack_enabled && !keyboard_removed) {
-        install_keyboard();
-        std::setlocale(LC_NUMERIC, "C");
-    }
+    if (!keypadhack_enabled && !keyboard_removed) vorn_install_keyboard();
     if (vorn_developer) std::printf("Calling jstick_get_functionality()\n");
     jstick_get_functionality();
     if (lcd_enabled) vorn_lcd_init();
