@@ -20,7 +20,8 @@ struct vorn_gfx_scope {
 // Takes audio_engine_current's scope pointers and scope length for one frame (frame step 1).
 vorn_gfx_scope _vorn_gfx_take_scope();
 // Draws waveform `gfx_waveform` into `gfx_work_buffer`: 256 points, each after one
-// decode step of audio_engine_current; advances `gfx_angle` for the polar waveforms.
+// decode step of audio_engine_current, all read through the pointers of `scope` (taken at
+// the start of the frame); advances `gfx_angle` for the polar waveforms.
 void _vorn_gfx_draw_waveform(const vorn_gfx_scope &scope);
 // Draws the scrolling title, outlined, on `vorn_gfx_buffer` when `show_track_title` is on
 // and `title_passes_left` is not 0.

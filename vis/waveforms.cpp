@@ -131,24 +131,22 @@ vorn_gfx_scope _vorn_gfx_take_scope()
     return {engine->scope_left, engine->scope_right, engine->scope_length};
 }
 
-// The waveform step. Each point's decode step may hand the engine a new output buffer, so
-// the engine's pointers and length are read again after every step and only elements below
-// that length are read; `scope` serves when there is no engine.
+// The waveform step. The pointers taken at the start of the frame serve all 256 points;
+// the samples behind them are read after each point's decode step, so what a step writes
+// there reaches the points after it. Only elements below the frame's scope length are read.
 void _vorn_gfx_draw_waveform(const vorn_gfx_scope &scope)
 {
     BITMAP *bmp = gfx_work_buffer;
     const int waveform = gfx_waveform;
 
     for (int i = 0; i < POINTS; i++) {
-        vorn_gfx_scope now = scope;
         if (audio_engine *engine = audio_engine_current) {
             if (engine->decode_frame)
                 engine->decode_frame();
-            now = _vorn_gfx_take_scope();
         }
         const int index = SAMPLE_STEP * i;
-        const int L = level(now.left, now.length, index);
-        const int R = level(now.right, now.length, index);
+        const int L = level(scope.left, scope.length, index);
+        const int R = level(scope.right, scope.length, index);
         if (bmp)
             draw_point(bmp, waveform, i, L, R);
         advance_angle(waveform);

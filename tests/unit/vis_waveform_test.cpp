@@ -1,7 +1,7 @@
 // The waveform step on fixed scope blocks: which pixels each waveform sets for known
 // levels, for both engines' scope layouts (one interleaved block behind both pointers, or
-// two arrays), one decode step before each point, and the engine's pointers read again
-// after each step, never beyond the scope length, with null reading as silence.
+// two arrays), one decode step before each point, and the pointers taken once per frame,
+// never read beyond the scope length, with null reading as silence.
 #include "tests/unit/allegro_once.h"
 #include <gtest/gtest.h>
 
@@ -172,7 +172,7 @@ TEST_F(Waveform, ScopeLayouts) {
 }
 
 // Samples that a decode step writes reach the points after it; a pointer the engine moves
-// during a step is followed at once.
+// during a step serves only from the next frame on (the frame keeps the pointers it took).
 TEST_F(Waveform, DecodeStepsFeedTheFollowingPoints) {
     two_arrays(0x8000, 0x8000);
     // each step writes level (step % 100) into the element the next point reads
@@ -195,7 +195,14 @@ TEST_F(Waveform, DecodeStepsFeedTheFollowingPoints) {
         }
     };
     draw(0);
-    for (int i = 0; i < 256; i++) ASSERT_EQ(px(32 + i, i < 100 ? 101 : 164), 251) << i;
+    for (int i = 0; i < 256; i++) ASSERT_EQ(px(32 + i, 101), 251) << i;
+    EXPECT_EQ(lit(), 256);
+
+    // the next frame takes the new pointers
+    clear_to_color(work_, 0);
+    g_on_decode = nullptr;
+    draw(0);
+    for (int i = 0; i < 256; i++) ASSERT_EQ(px(32 + i, 164), 251) << i;
 }
 
 // Blocks that are missing or shorter than the 1024 elements the points span read as
