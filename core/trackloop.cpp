@@ -276,7 +276,8 @@ void track_end() {
 void vorn_prepare_track_name() {
     std::snprintf(vorn_filename, sizeof vorn_filename, "%s", dosfs::get_filename(current_filename));
     if (beautify_filenames) {
-        if (lfn_enabled) dosfs::long_name(current_filename, vorn_filename, 255);
+        // The long name may take all 255 characters the display name holds.
+        if (lfn_enabled) dosfs::long_name(current_filename, vorn_filename, sizeof vorn_filename);
         vorn_make_title(vorn_filename);
     }
     std::snprintf(title_scroll_text, sizeof title_scroll_text, "%80s%s ", "", vorn_filename);
