@@ -49,7 +49,8 @@ void vorn_find_ini_file(const char *argv0) {
     ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) std::snprintf(exe, sizeof exe, "%s", argv0 ? argv0 : "vorn");
     std::memset(vorn_ini_file, 0, sizeof vorn_ini_file);
-    replace_filename(vorn_ini_file, exe, "vorn.ini", sizeof vorn_ini_file - 1);
+    // The size counts the terminator: the path may take 1023 characters.
+    replace_filename(vorn_ini_file, exe, "vorn.ini", sizeof vorn_ini_file);
 }
 
 // Exit handler: shows the normal text cursor again and gives the terminal its mode back.

@@ -61,6 +61,20 @@ def main():
     rig.check(b"audio_init(): Driver specified is not valid" in p.stdout,
               "vorn.ini beside the real program was not read:\n%r" % p.stdout)
 
+    # A program directory so deep that the settings file's path takes all 1023 characters
+    # it may have: that file is still the one read.
+    deep = bad_engine.dir
+    while len(deep) < 1023 - len("/vorn.ini"):
+        deep = os.path.join(deep, "d" * min(200, 1023 - len("/vorn.ini") - len(deep) - 1))
+    os.makedirs(deep)
+    rig.check(len(os.path.join(deep, "vorn.ini")) == 1023, "deep directory of the wrong length")
+    rig.shutil.copy(bad_engine.exe, os.path.join(deep, "vorn"))
+    rig.shutil.copy(bad_engine.ini_path, os.path.join(deep, "vorn.ini"))
+    p = rig.subprocess.run([os.path.join(deep, "vorn"), tone], capture_output=True, timeout=30,
+                           cwd="/", env=bad_engine.env())
+    rig.check(b"audio_init(): Driver specified is not valid" in p.stdout,
+              "vorn.ini of a 1023-character path was not read:\n%r" % p.stdout)
+
     # An empty first playlist ends like an exhausted one.
     open(prog.path("empty.m3u"), "wb").close()
     rc, out, err = prog.run(["empty.m3u"], timeout=30)
