@@ -274,6 +274,8 @@ void track_end() {
 // The display name (the file-name part, made a title when beautify_filenames is on), the
 // scroll texts and the ID3 tag of `current_filename`.
 void vorn_prepare_track_name() {
+    // A '#' is part of the name ("Track #1.mp3"): cutting there, as the DOS library's
+    // datafile paths had it, would show a file as "1".
     std::snprintf(vorn_filename, sizeof vorn_filename, "%s", dosfs::get_filename(current_filename));
     if (beautify_filenames) {
         // The long name may take all 255 characters the display name holds.

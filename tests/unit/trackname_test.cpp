@@ -54,6 +54,7 @@ protected:
 // A table of paths as a playlist spells them, the switches, and the display name made.
 TEST_F(TrackName, DisplayNameFromTheNameOnDisk) {
     dir.write("Music/deep_blue_sea.mp3");
+    dir.write("Music/Track #1.mp3");
     // The longest name a Linux directory holds: 251 letters and ".mp3" (255 characters).
     const std::string longest(251, 'a');
     dir.write("Music/" + longest + ".mp3");
@@ -70,6 +71,8 @@ TEST_F(TrackName, DisplayNameFromTheNameOnDisk) {
         {music + "DEEP_BLUE_SEA.MP3", -1, 0, "Deep Blue Sea"},       // "-nolfn": the name as written
         {dir.path() + "\\MUSIC\\deep_blue_sea.mp3", 0, -1, "deep_blue_sea.mp3"},
         {music + "missing_one.mp3", -1, -1, "missing One"},          // lookup fails: name kept
+        {music + "Track #1.mp3", 0, -1, "Track #1.mp3"},             // a '#' is part of the name
+        {music + "TRACK #1.MP3", -1, -1, "Track #1"},
         {music + longest + ".MP3", -1, -1, longest},                 // all 255 characters looked up
     };
     for (const row &r : rows) {
