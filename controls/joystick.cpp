@@ -79,9 +79,12 @@ void jstick_read_map() {
 // Installs the joystick (auto-detected), calibrates every stick that asks for it with the
 // user's help, saves the calibration into vorn.ini and reads the joystick map.
 void jstick_get_functionality() {
+    // Whether the settings already name a joystick type (the user's choice, kept as it is).
+    bool type_given = get_config_string("joystick", "joytype", nullptr) != nullptr;
     // Allegro on Linux "detects" its no-joystick driver when no pad is plugged in: that
     // counts as no joystick found, as a failed detection does.
-    if (install_joystick(JOY_TYPE_AUTODETECT) != 0 || num_joysticks <= 0) {
+    bool found = install_joystick(JOY_TYPE_AUTODETECT) == 0 && num_joysticks > 0;
+    if (!found) {
         std::printf("Warning: No joystick found.\n");
         std::printf("         Joystick functionality will be disabled.\n");
     } else {
@@ -103,5 +106,9 @@ void jstick_get_functionality() {
         }
     }
     save_joystick_data(nullptr);
+    // Saved after a start without a pad, the type would read "no joystick" (joytype 0), and
+    // Allegro then takes that type instead of detecting: a pad plugged in later would never
+    // be found. So the type is only kept when a joystick was found or the user set one.
+    if (!found && !type_given) set_config_string("joystick", "joytype", nullptr);
     jstick_read_map();
 }

@@ -77,16 +77,31 @@ TEST_F(JoystickMap, ExitCodeControlFromSettings) {
 }
 
 // The set-up without a joystick warns, saves the joystick data into the settings and still
-// reads the map.
+// reads the map. The saved data never pins the library to "no joystick" (joytype 0 would
+// keep a pad plugged in later from being detected), but a type the user wrote stays.
 TEST_F(JoystickMap, SetUpWithoutAJoystick) {
-    use_settings("[joystick_control]\nfire1 = PAUSE\nvolume_fine = no\n");
-    ::testing::internal::CaptureStdout();
-    jstick_get_functionality();
-    std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Warning: No joystick found.\n         Joystick functionality will be disabled.\n");
-    EXPECT_EQ(jstick_actions[JSTICK_PAUSE], &joy[0].button[0].b);
-    EXPECT_EQ(volume_fine, 0);
-    EXPECT_EQ(vorn_poll_input(0), 0);
-    EXPECT_EQ(vorn_paused, 0);
-    remove_joystick();
+    const struct {
+        const char *joystick_section;  // what the settings hold before the start
+        const char *type_after;        // the saved joystick type afterwards (null: none)
+    } cases[] = {
+        {"", nullptr},
+        {"[joystick]\njoytype = 0\n", "0"},
+    };
+    for (const auto &c : cases) {
+        use_settings(std::string(c.joystick_section) + "[joystick_control]\nfire1 = PAUSE\nvolume_fine = no\n");
+        ::testing::internal::CaptureStdout();
+        jstick_get_functionality();
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "Warning: No joystick found.\n         Joystick functionality will be disabled.\n");
+        const char *type = get_config_string("joystick", "joytype", nullptr);
+        if (c.type_after)
+            EXPECT_STREQ(type, c.type_after) << c.joystick_section;
+        else
+            EXPECT_EQ(type, nullptr) << type;
+        EXPECT_EQ(jstick_actions[JSTICK_PAUSE], &joy[0].button[0].b);
+        EXPECT_EQ(volume_fine, 0);
+        EXPECT_EQ(vorn_poll_input(0), 0);
+        EXPECT_EQ(vorn_paused, 0);
+        remove_joystick();
+    }
 }
