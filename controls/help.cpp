@@ -10,12 +10,25 @@
 
 #include <cstdio>
 
+namespace {
+
+// Writes a heading in the help screen's colour (14, yellow). On the PC the text colour
+// reaches only the console's own output, so the lines written on standard output stay in
+// the normal colour; the terminal colours everything written after a colour change, so the
+// normal colour (7) is set again right after the heading.
+void heading(const char *text) {
+    conio::textcolor(14);
+    conio::cprintf("%s", text);
+    conio::textcolor(7);
+}
+
+}  // namespace
+
 // Shows the help screen on the text screen (not over graphics, the GUI or the LCD).
 int util_help() {
     if (graphical_output || lcd_enabled || use_gui) return 0;
     conio::clrscr();
-    conio::textcolor(14);
-    conio::cprintf("Standard keys:\n\r");
+    heading("Standard keys:\n\r");
     std::printf("ESC     = Quit VORN                          F1 = Display this help   \n");
     std::printf("ENTER   = Next track                  BACKSPACE = Previous track      \n");
     std::printf("RIGHT   = Forward several tracks           LEFT = back several tracks \n");
@@ -26,13 +39,13 @@ int util_help() {
     std::printf("NUMLOCK = Random on/off                       C = Continuous on/off   \n");
     std::printf("V       = Toggle time elapsed/remaining       P = Pause/Unpause       \n");
     std::printf("\n");
-    conio::cprintf("Keypad:\n\r");
+    heading("Keypad:\n\r");
     std::printf("Use numbers to select a track.\n");
     std::printf("/       = Surround on/off                     * = Pause/Unpause       \n");
     std::printf("+       = Increase volume                     - = Decrease volume     \n");
     std::printf("ENTER   = Next track                          . = Previous track      \n");
     std::printf("\n");
-    conio::cprintf("Whilst in graphics mode:\n\r");
+    heading("Whilst in graphics mode:\n\r");
     std::printf("T       = Scroll track title once             B = Sync to beats on/off\n");
     std::printf("TAB     = Save screenshot\n");
     std::printf("\n");

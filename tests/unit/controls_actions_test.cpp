@@ -233,9 +233,19 @@ TEST_F(Actions, HelpScreenText) {
         ASSERT_NE(found, std::string::npos) << line;
         at = found + std::strlen(line);
     }
-    EXPECT_NE(out.find("\033[93m"), std::string::npos);  // yellow (14) before the text
-    EXPECT_LT(out.find("\033[93m"), out.find("Standard keys"));
-    EXPECT_EQ(out.rfind("\033[37m"), out.size() - 5);    // grey (7) again at the end
+    // Only the three headings are yellow (14), as the console's colour reaches only the
+    // console's own output; the lines on standard output stay grey (7).
+    const char *const headings[] = {"Standard keys:\n\r", "Keypad:\n\r", "Whilst in graphics mode:\n\r"};
+    std::size_t yellow = 0, count = 0;
+    while ((yellow = out.find("\033[93m", yellow)) != std::string::npos) {
+        ASSERT_LT(count, 3u);
+        const std::string coloured = std::string("\033[93m") + headings[count] + "\033[37m";
+        EXPECT_EQ(out.substr(yellow, coloured.size()), coloured);
+        ++yellow;
+        ++count;
+    }
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(out.rfind("\033[37m"), out.size() - 5);  // grey (7) again at the end
 
     graphical_output = -1;
     ::testing::internal::CaptureStdout();
