@@ -12,10 +12,9 @@
 
 namespace {
 
-// Writes a heading in the help screen's colour (14, yellow). On the PC the text colour
-// reaches only the console's own output, so the lines written on standard output stay in
-// the normal colour; the terminal colours everything written after a colour change, so the
-// normal colour (7) is set again right after the heading.
+// Writes a heading in the help screen's colour (14, yellow) through the console's own
+// output; the lines written on standard output keep the normal colour, and the normal
+// colour (7) is set again after the heading.
 void heading(const char *text) {
     conio::textcolor(14);
     conio::cprintf("%s", text);

@@ -8,6 +8,7 @@
 namespace conio {
 namespace {
 int cursor_row = 1;
+int text_colour = 7;  // the PC's light grey: the terminal's own colour
 
 // PC colour numbers to ANSI foreground codes.
 const int ansi_colour[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
@@ -26,7 +27,9 @@ void gotoxy(int x, int y) {
 
 int wherey() { return cursor_row; }
 
-void textcolor(int colour) { std::printf("\033[%dm", ansi_colour[colour & 15]); }
+// Like the PC's console, the colour applies to cprintf output only; printf keeps the
+// terminal's own colour.
+void textcolor(int colour) { text_colour = colour & 15; }
 
 void clrscr() {
     cursor_row = 1;
@@ -41,7 +44,11 @@ int cprintf(const char *format, ...) {
     va_end(args);
     for (const char *p = text; *p; ++p)
         if (*p == '\n') ++cursor_row;
-    std::fputs(text, stdout);
+    if (text_colour == 7) {
+        std::fputs(text, stdout);
+    } else {
+        std::printf("\033[%dm%s\033[0m", ansi_colour[text_colour], text);
+    }
     return n;
 }
 

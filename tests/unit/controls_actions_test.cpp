@@ -239,7 +239,7 @@ TEST_F(Actions, HelpScreenText) {
     std::size_t yellow = 0, count = 0;
     while ((yellow = out.find("\033[93m", yellow)) != std::string::npos) {
         ASSERT_LT(count, 3u);
-        const std::string coloured = std::string("\033[93m") + headings[count] + "\033[37m";
+        const std::string coloured = std::string("\033[93m") + headings[count] + "\033[0m";
         EXPECT_EQ(out.substr(yellow, coloured.size()), coloured);
         ++yellow;
         ++count;
