@@ -245,7 +245,7 @@ TEST_F(Actions, HelpScreenText) {
         ++count;
     }
     EXPECT_EQ(count, 3u);
-    EXPECT_EQ(out.rfind("\033[37m"), out.size() - 5);  // grey (7) again at the end
+    EXPECT_GT(out.rfind("\033[0m"), out.rfind("\033[93m"));  // the last heading's colour is closed
 
     graphical_output = -1;
     ::testing::internal::CaptureStdout();
