@@ -31,3 +31,6 @@ extern int yield_cpu;                  // give up the time slice on every pass
 extern int large_skip;                 // entries per previous-n / next-n step (10)
 extern int scope_enabled;              // the text status line is printed (on; "-noscope" clears)
 extern int show_time_remaining;        // show the remaining instead of the elapsed time
+
+// Puts every setting above back to its program-start value (at program start, and for tests).
+void vorn_options_reset();

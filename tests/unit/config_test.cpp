@@ -22,32 +22,8 @@ namespace {
 // Puts every global the reader writes back to its program-start value.
 void reset_globals() {
     vorn_volume = 0;
-    beep_pitch = 300;
-    vorn_random_play = 0;
-    random_playlists = 0;
-    graphical_output = 0;
-    graphical_text_mode = 0;
-    black_and_white = 0;
-    display_track_title_times = 0;
+    vorn_options_reset();
     title_passes_left = -1;
-    show_track_title = 0;
-    sync_to_beats = 0;
-    current_threshold = 5;
-    change_zoom_method = -1;
-    playback_quality = 4;
-    continuous_play = 0;
-    show_time_in_gfx_mode = 0;
-    text_scope_char[0] = static_cast<char>(254);
-    text_scope_smooth = -1;
-    beautify_filenames = -1;
-    show_file_info = 0;
-    use_gui = 0;
-    posterize_graphics = 0;
-    keypad_timeout = 2;
-    ffwd_rew_speed = 1;
-    vol_up_down_speed = 1;
-    yield_cpu = 0;
-    large_skip = 10;
     vorn_playlist_num_to_play = 0;
     audio_engines[0].surround = 0;
     audio_engine_current = &audio_engines[0];

@@ -18,12 +18,9 @@ void reset_lists() {
     vorn_destroy_metaplaylist();
     vorn_metaplaylist_entry = 0;
     vorn_playlist_skip = 0;
-    vorn_random_play = 0;
-    continuous_play = 0;
+    vorn_options_reset();
     vorn_fnfnoquit = 0;
     vorn_developer = 0;
-    graphical_output = 0;
-    use_gui = 0;
     std::strcpy(vorn_playlist_filename, "NONE");
     std::strcpy(vorn_playlist_filename_short, "NONE");
 }
