@@ -17,7 +17,7 @@ const std::string &fixture() {
 
 // One engine's decode step, the file opened again whenever it ends.
 void engine_step(benchmark::State &state, int engine, int frames_per_step) {
-    fake_card::installed card;
+    engine_fake_stream::installed card;
     if (fixture().empty() || !audio_init(engine)) {
         state.SkipWithError("no fixture or engine");
         return;
@@ -25,8 +25,8 @@ void engine_step(benchmark::State &state, int engine, int frames_per_step) {
     audio_engine *e = audio_engine_current;
     e->open(fixture().c_str());
     for (auto _ : state) {
-        fake_card::card().free_buffers = 1;
-        fake_card::card().queued.clear();
+        engine_fake_stream::card().free_buffers = 1;
+        engine_fake_stream::card().queued.clear();
         int r = e->decode_frame();
         if (r < 0) {
             state.PauseTiming();
@@ -47,14 +47,14 @@ void BM_XaudioDecodeStep(benchmark::State &state) { engine_step(state, 1, 1152);
 
 // A decode step when the stream has no free buffer: it must return at once.
 void BM_DecodeStepNoFreeBuffer(benchmark::State &state) {
-    fake_card::installed card;
+    engine_fake_stream::installed card;
     if (fixture().empty() || !audio_init(static_cast<int>(state.range(0)))) {
         state.SkipWithError("no fixture or engine");
         return;
     }
     audio_engine *e = audio_engine_current;
     e->open(fixture().c_str());
-    fake_card::card().free_buffers = 0;
+    engine_fake_stream::card().free_buffers = 0;
     for (auto _ : state) benchmark::DoNotOptimize(e->decode_frame());
     e->close("");
     audio_exit();

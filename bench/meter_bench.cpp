@@ -4,6 +4,7 @@
 #include "core/meter.h"
 #include "core/options.h"
 #include "core/state.h"
+#include "core/timetext.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

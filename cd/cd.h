@@ -1,4 +1,4 @@
-// The audio-CD mode as the rest of the player sees it.
+// The audio-CD mode as the rest of the player sees it (cd/stubs.cpp until the mode is built).
 #pragma once
 
 #include <atomic>

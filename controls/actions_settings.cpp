@@ -4,10 +4,10 @@
 
 #include "cd/cd.h"
 #include "core/engine.h"
-#include "core/meter.h"
 #include "core/options.h"
 #include "core/playlist.h"
 #include "core/state.h"
+#include "core/timetext.h"
 #include "gui/gui.h"
 #include "platform/textsafe.h"
 #include "scripts/scripts.h"

@@ -1,5 +1,9 @@
 // Controls: the per-pass input dispatcher, the actions, the key map, the joystick map,
-// the keypad entry and the maker of display titles.
+// the keypad entry and the maker of display titles. Defined in controls/: controls_state.cpp
+// (the maps and flags), dispatch.cpp (vorn_poll_input, vorn_poll_keys, keypadhack_read_key),
+// actions_track.cpp and actions_settings.cpp (the util_* actions), keypad.cpp (util_pad and
+// its time-out), help.cpp (util_help), keymap.cpp (keys_*), joystick.cpp (jstick_*),
+// display_title.cpp (vorn_make_title) and keys.cpp (vorn_clear_keys, vorn_install_keyboard).
 #pragma once
 
 // Joystick map slots (indexes of `jstick_actions`).
@@ -86,11 +90,6 @@ void keys_read_config();
 // Stores key code `code` in the first empty slot of row `action`; an eleventh code for one
 // action ends the program with -1.
 void keys_assign(int action, int code);
-namespace keymap {
-// The key_action index (0..30) of an action name, compared ignoring case; an unknown name
-// ends the program with -1.
-int _keys_translate(const char *name);
-}  // namespace keymap
 
 // Installs and calibrates the joystick and reads [joystick_control].
 void jstick_get_functionality();

@@ -145,7 +145,7 @@ int keypadhack_key(int c) {
 // Reads one console character and marks its key as the keyboard handler would; nothing
 // releases it but the next key action's clearing.
 void keypadhack_read_key() {
-    int c = conio::getch();
+    int c = console::getch();
     if (c < 8 || c > 122) return;
     if (int code = keypadhack_key(c)) key[code] = static_cast<char>(255);
 }
@@ -163,7 +163,7 @@ int vorn_poll_input(int no_seek) {
         return 0;
     }
     if (keypadhack_enabled) {
-        if (conio::kbhit()) keypadhack_read_key();
+        if (console::kbhit()) keypadhack_read_key();
     } else {
         vorn_poll_keys();
     }

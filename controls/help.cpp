@@ -16,9 +16,9 @@ namespace {
 // output; the lines written on standard output keep the normal colour, and the normal
 // colour (7) is set again after the heading.
 void heading(const char *text) {
-    conio::textcolor(14);
-    conio::cprintf("%s", text);
-    conio::textcolor(7);
+    console::textcolor(14);
+    console::cprintf("%s", text);
+    console::textcolor(7);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void heading(const char *text) {
 // Shows the help screen on the text screen (not over graphics, the GUI or the LCD).
 int util_help() {
     if (graphical_output || lcd_enabled || use_gui) return 0;
-    conio::clrscr();
+    console::clrscr();
     heading("Standard keys:\n\r");
     std::printf("ESC     = Quit VORN                          F1 = Display this help   \n");
     std::printf("ENTER   = Next track                  BACKSPACE = Previous track      \n");
@@ -50,7 +50,7 @@ int util_help() {
     std::printf("\n");
     std::printf("\n%d. %s\n", vorn_track_number,
                 textsafe::printable(dosfs::get_filename(vorn_filename)).c_str());
-    conio::textcolor(7);
+    console::textcolor(7);
     std::fflush(stdout);
     return 0;
 }

@@ -1,4 +1,5 @@
-// The key names of the [keyboard] section and the action names its values take.
+// The key names of the [keyboard] section and the action names its values take
+// (controls/keymap.cpp, which also reads the section into `key_map`, controls/controls.h).
 #pragma once
 
 // One [keyboard] key name and the Allegro key code (index of `key`) of the key it names.
@@ -15,5 +16,8 @@ constexpr int KEY_NAMES = 96;
 extern const key_name_entry key_names[KEY_NAMES];
 // The 31 action names, indexed by key_action.
 extern const char *const action_names[];
+// The key_action index (0..30) of an action name, compared ignoring case; an unknown name
+// ends the program with -1.
+int _keys_translate(const char *name);
 
 }  // namespace keymap

@@ -4,7 +4,8 @@
 #include "core/config.h"
 #include "core/engine.h"
 #include "core/options.h"
-#include "core/player.h"
+#include "core/startup.h"
+#include "core/trackloop.h"
 #include "core/playlist.h"
 #include "core/sleep.h"
 #include "core/state.h"
@@ -57,7 +58,7 @@ int main(int argc, char **argv) {
         if (std::strcmp(argv[i], "-cd") == 0) cd_mode = 1;
 
     set_uformat(U_ASCII);
-    alsa_quiet::install();
+    alsaquiet::install();
     if (allegro_init() != 0) {
         std::printf("vorn needs an X display, and none could be opened: set DISPLAY to a running X server%s%s%s.\n",
                     allegro_error[0] ? " (" : "", allegro_error, allegro_error[0] ? ")" : "");
@@ -72,8 +73,8 @@ int main(int argc, char **argv) {
     vorn_init();
 
     std::atexit(vorn_restore_cursor);
-    term::init();
-    conio::_setcursortype(conio::NOCURSOR);
+    terminal::init();
+    console::_setcursortype(console::NOCURSOR);
 
     int menu = vorn_read_config();
     menu |= vorn_parse_commandline(argc, argv);

@@ -1,7 +1,8 @@
-// Level meter, text scope bar, beat detection and the time texts.
+// Level meter, text scope bar and beat detection (core/meter.cpp).
 //
-// The track loop runs vorn_update_time(0) and then vorn_update_meter() once per pass. Both
-// run only in the foreground; no timer callback touches anything declared here.
+// The track loop runs vorn_update_meter() once per pass, after vorn_update_time(0)
+// (core/timetext.h). It runs only in the foreground; no timer callback touches anything
+// declared here.
 #pragma once
 
 extern int vorn_vu;                  // level of the current pass, 0..64
@@ -17,9 +18,6 @@ struct vorn_meter_memory {
     int previous_level;  // the level of the previous call (for smoothing and the beat test)
 };
 extern vorn_meter_memory vorn_meter_state;
-
-// Elapsed seconds seen by the previous vorn_update_time call (-999 at program start).
-extern int vorn_time_last_elapsed;
 
 // Runs the meter once: reads the current engine's scope samples (a null pointer or a zero
 // length reads as no samples), sets vorn_vu and vu_peak and rebuilds vorn_scope_bar; with
@@ -38,11 +36,3 @@ bool vorn_meter_is_beat(int level, int previous);
 // The first enabled entry at or after `index` (0..count-1), going round cyclically; 0 when
 // none of the `count` entries is enabled (a beat then cannot hang the player).
 int vorn_meter_next_enabled(int index, const int *enabled, int count);
-
-// Rewrites vorn_time and vorn_time_remaining ("%2d:%02d", at most 5 characters each) when
-// the elapsed seconds grew since the previous call, or always when `force` is non-zero.
-// In CD mode the elapsed time is cd_seconds and the remaining time 0.
-void vorn_update_time(int force);
-// The track length in seconds of `file_size` bytes at `bitrate` kbit/s and `frequency` Hz
-// (1152 samples per frame); 0 when the bit rate or the sample rate is 0 or less.
-double vorn_track_length(double file_size, int bitrate, int frequency);

@@ -58,12 +58,12 @@ int64_t vorn_sleep_period_ticks(int minutes) { return static_cast<int64_t>(minut
 
 // Starts the sleep timer for "-sleep N" (see sleep.h).
 void vorn_sleep_init(int minutes) {
-    dpmi::lock_code(reinterpret_cast<const void *>(sleep_minute_tick), 0);
-    dpmi::lock_code(reinterpret_cast<const void *>(sleep_expired), 0);
-    dpmi::lock_code(reinterpret_cast<const void *>(sleep_fade_step), 0);
-    dpmi::lock_data(&sleep_fade_enabled, sizeof sleep_fade_enabled);
-    dpmi::lock_data(&vorn_sleep_state, sizeof vorn_sleep_state);
-    dpmi::lock_data(&quit_flag, sizeof quit_flag);
+    dosrt::lock_code(reinterpret_cast<const void *>(sleep_minute_tick), 0);
+    dosrt::lock_code(reinterpret_cast<const void *>(sleep_expired), 0);
+    dosrt::lock_code(reinterpret_cast<const void *>(sleep_fade_step), 0);
+    dosrt::lock_data(&sleep_fade_enabled, sizeof sleep_fade_enabled);
+    dosrt::lock_data(&vorn_sleep_state, sizeof vorn_sleep_state);
+    dosrt::lock_data(&quit_flag, sizeof quit_flag);
 
     const char *fade = get_config_string("[options]", "sleep_fade", "yes");
     if (fade && dosfs::iequal(fade, "YES")) sleep_fade_enabled = -1;

@@ -1,6 +1,6 @@
 // Start-up and shutdown of the player: vorn_init, the banner and usage texts, the exit
 // handler that restores the cursor and the normal shutdown.
-#include "core/player.h"
+#include "core/startup.h"
 
 #include "controls/controls.h"
 #include "core/engine.h"
@@ -55,8 +55,8 @@ void vorn_find_ini_file(const char *argv0) {
 
 // Exit handler: shows the normal text cursor again and gives the terminal its mode back.
 void vorn_restore_cursor() {
-    conio::_setcursortype(conio::NORMALCURSOR);
-    term::restore();
+    console::_setcursortype(console::NORMALCURSOR);
+    terminal::restore();
 }
 
 // Brings up sound, the chosen audio engine, the key map and the timer, and sets the
@@ -75,10 +75,10 @@ void vorn_init() {
         std::exit(-1);
     }
     keys_read_config();
-    dpmi::lock_code(reinterpret_cast<const void *>(keypad_timeout_callback),
+    dosrt::lock_code(reinterpret_cast<const void *>(keypad_timeout_callback),
                     reinterpret_cast<const char *>(keypad_timeout_callback_end) -
                         reinterpret_cast<const char *>(keypad_timeout_callback));
-    dpmi::lock_data(&timeout_flag, sizeof timeout_flag);
+    dosrt::lock_data(&timeout_flag, sizeof timeout_flag);
     install_timer();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
@@ -109,7 +109,7 @@ void vorn_shutdown() {
     vorn_destroy_metaplaylist();
     if (vorn_developer) std::printf("\nGFX DRIVER: %s\n", gfx_driver_name);
     audio_exit();
-    if (vorn_developer) alsa_quiet::print_kept();
+    if (vorn_developer) alsaquiet::print_kept();
     if (return_track_enabled) {
         if (vorn_developer) std::printf("Returning tracks played: %d\n", vorn_track_number);
         std::fflush(stdout);

@@ -1,6 +1,6 @@
 // The time texts: elapsed and remaining time of the current track (or the CD clock) as
 // "%2d:%02d", at most five characters each, rewritten only when the elapsed seconds grow.
-#include "core/meter.h"
+#include "core/timetext.h"
 
 #include "cd/cd.h"
 #include "core/engine.h"

@@ -1,7 +1,7 @@
 // The track loop: opens each file through the current engine, runs the passes (controls,
 // decoding, keypad selection, GUI, time texts, meter and picture, status line, LCD), fades
 // out, closes the file and chooses the next one.
-#include "core/player.h"
+#include "core/trackloop.h"
 
 #include "controls/controls.h"
 #include "core/engine.h"
@@ -10,7 +10,9 @@
 #include "core/options.h"
 #include "core/playlist.h"
 #include "core/sleep.h"
+#include "core/startup.h"
 #include "core/state.h"
+#include "core/timetext.h"
 #include "gui/gui.h"
 #include "platform/dosfs.h"
 #include "platform/dosrt.h"
@@ -95,9 +97,9 @@ void track_start() {
     std::snprintf(vorn_time, sizeof vorn_time, " 0:00");
     last_status_line.clear();
     if (beep_at_track_start) {
-        pcspeaker::sound(beep_pitch);
+        speaker::sound(beep_pitch);
         rest(1000);
-        pcspeaker::sound(0);
+        speaker::sound(0);
     }
 }
 
@@ -210,7 +212,7 @@ bool one_pass() {
     if (!use_gui && !graphical_output && !lcd_enabled && scope_enabled) print_status_line();
     if (lcd_enabled) vorn_lcd_update();
     vorn_lyrics3_pass_hook();
-    if (yield_cpu) dpmi::yield();
+    if (yield_cpu) dosrt::yield();
     return false;
 }
 

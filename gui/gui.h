@@ -1,4 +1,4 @@
-// The windowed GUI as the rest of the player sees it.
+// The windowed GUI as the rest of the player sees it (gui/stubs.cpp until the GUI is built).
 #pragma once
 
 struct BITMAP;

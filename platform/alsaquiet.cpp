@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace alsa_quiet {
+namespace alsaquiet {
 namespace {
 
 std::mutex kept_lock;
@@ -39,4 +39,4 @@ void print_kept() {
     for (const auto &line : *kept) std::printf("%s\n", line.c_str());
 }
 
-}  // namespace alsa_quiet
+}  // namespace alsaquiet

@@ -2,11 +2,11 @@
 // so that developer mode can show them.
 #pragma once
 
-namespace alsa_quiet {
+namespace alsaquiet {
 
 // Installs the error handler (before the sound driver is installed).
 void install();
 // Prints the kept messages on standard output (developer mode).
 void print_kept();
 
-}  // namespace alsa_quiet
+}  // namespace alsaquiet

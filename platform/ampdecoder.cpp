@@ -9,7 +9,7 @@
 #include <mpg123.h>
 #include <string>
 
-namespace ampcore {
+namespace ampdecoder {
 
 namespace {
 
@@ -181,4 +181,4 @@ void decoder::seek_frames_rel(long long frames) {
     end_pos_ = static_cast<long long>(mpg123_tell(handle_));
 }
 
-}  // namespace ampcore
+}  // namespace ampdecoder

@@ -8,7 +8,7 @@
 
 struct mpg123_handle_struct;
 
-namespace ampcore {
+namespace ampdecoder {
 
 // What the first frame header of the file says.
 struct stream_info {
@@ -77,4 +77,4 @@ private:
     long long end_pos_ = 0;      // output sample index just after the last decoded frame
 };
 
-}  // namespace ampcore
+}  // namespace ampdecoder

@@ -25,7 +25,7 @@ namespace {
 // The kit's state: the decoder, the stream of the loaded file and where each of its buffers
 // starts in the file.
 struct amp_kit {
-    ampcore::decoder *dec = nullptr;
+    ampdecoder::decoder *dec = nullptr;
     AUDIOSTREAM *stream = nullptr;
     int channels = 0;
     int rate = 0;                      // stream rate, Hz
@@ -84,7 +84,7 @@ void to_unsigned(uint16_t *v, int frames) {
 // Makes the decoder once; later calls find it made.
 int install_amp() {
     if (kit.dec) return 1;
-    kit.dec = new ampcore::decoder();
+    kit.dec = new ampdecoder::decoder();
     if (!kit.dec->ok()) {
         delete kit.dec;
         kit.dec = nullptr;
@@ -100,7 +100,7 @@ int load_amp(const char *path, int loop) {
     if (!kit.dec) return 0;
     const int mixer = audio_streams.mixer_frequency();
     if (!kit.dec->open(path, mixer > 0 ? mixer : 0, loop)) return 0;
-    const ampcore::stream_info &info = kit.dec->info();
+    const ampdecoder::stream_info &info = kit.dec->info();
     kit.channels = kit.dec->channels();
     kit.rate = kit.dec->out_rate();
     kit.stream = audio_streams.play(AMP_STREAM_BUFFER, 16, kit.channels == 2, kit.rate, 255, 128);

@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace conio {
+namespace console {
 namespace {
 
 std::string pending;    // bytes read and not decoded yet
@@ -134,4 +134,4 @@ int getch() {
     return c;
 }
 
-}  // namespace conio
+}  // namespace console

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace conio {
+namespace console {
 namespace {
 int cursor_row = 1;
 int text_colour = 7;  // the PC's light grey: the terminal's own colour
@@ -15,7 +15,7 @@ const int ansi_colour[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91,
 }  // namespace
 
 void _setcursortype(int shape) {
-    if (!term::stdout_is_tty()) return;
+    if (!terminal::stdout_is_tty()) return;
     std::fputs(shape == NOCURSOR ? "\033[?25l" : "\033[?25h", stdout);
     std::fflush(stdout);
 }
@@ -52,4 +52,4 @@ int cprintf(const char *format, ...) {
     return n;
 }
 
-}  // namespace conio
+}  // namespace console

@@ -1,9 +1,10 @@
 // The text console over the terminal on standard output and input: cursor shape and
 // position, text colour, clearing, formatted output and raw key reads. A tracked cursor
-// row stands in for the video memory a DOS console would read back.
+// row stands in for the video memory a DOS console would read back. Output is defined in
+// platform/console.cpp, the key reads (kbhit, getch) in platform/conin.cpp.
 #pragma once
 
-namespace conio {
+namespace console {
 
 enum { NOCURSOR = 0, SOLIDCURSOR = 1, NORMALCURSOR = 2 };
 
@@ -25,4 +26,4 @@ int kbhit();
 // extended key. Waits for a key when none is waiting.
 int getch();
 
-}  // namespace conio
+}  // namespace console

@@ -3,7 +3,7 @@
 
 #include <time.h>
 
-namespace dpmi {
+namespace dosrt {
 
 // Sleeps about a millisecond, so a playing track costs a few percent of a core.
 void yield() {
@@ -11,4 +11,4 @@ void yield() {
     nanosleep(&ts, nullptr);
 }
 
-}  // namespace dpmi
+}  // namespace dosrt

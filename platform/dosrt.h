@@ -3,7 +3,7 @@
 // under a timer thread in a way that matters here).
 #pragma once
 
-namespace dpmi {
+namespace dosrt {
 
 // Gives up the rest of the time slice: sleeps about 1 ms.
 void yield();
@@ -11,4 +11,4 @@ void yield();
 inline int lock_code(const void *, unsigned long) { return 0; }
 inline int lock_data(const void *, unsigned long) { return 0; }
 
-}  // namespace dpmi
+}  // namespace dosrt

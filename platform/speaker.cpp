@@ -6,7 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace pcspeaker {
+namespace speaker {
 
 // Starts (hz > 0) or stops (hz 0) a tone. Where the process may not use the console's
 // speaker (no console, no permission) the tone is silent; callers still wait as usual.
@@ -21,4 +21,4 @@ void sound(int hz) {
     }
 }
 
-}  // namespace pcspeaker
+}  // namespace speaker

@@ -2,9 +2,9 @@
 // use it, silence elsewhere.
 #pragma once
 
-namespace pcspeaker {
+namespace speaker {
 
 // Starts a tone of `hz` Hz; 0 stops it.
 void sound(int hz);
 
-}  // namespace pcspeaker
+}  // namespace speaker

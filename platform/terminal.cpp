@@ -10,7 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace term {
+namespace terminal {
 namespace {
 
 termios saved_mode;
@@ -99,4 +99,4 @@ int read_input(unsigned char *buf, int n) {
     return got > 0 ? static_cast<int>(got) : 0;
 }
 
-}  // namespace term
+}  // namespace terminal

@@ -2,7 +2,7 @@
 // restored at every exit (normal, fatal, and on the signals that end the program).
 #pragma once
 
-namespace term {
+namespace terminal {
 
 // Puts standard input (when it is a terminal) into raw non-blocking mode, sends the
 // application-keypad sequence, and arranges for restore() at exit and on SIGINT, SIGTERM,
@@ -18,4 +18,4 @@ bool stdin_is_tty();
 // Reads at most n bytes that are waiting on standard input (never blocks); bytes read or 0.
 int read_input(unsigned char *buf, int n);
 
-}  // namespace term
+}  // namespace terminal

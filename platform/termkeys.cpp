@@ -268,7 +268,7 @@ void poll() {
     unsigned char buf[256];
     long long now = now_ms();
     for (int rounds = 0; rounds < 16; ++rounds) {
-        int got = term::read_input(buf, static_cast<int>(sizeof buf));
+        int got = terminal::read_input(buf, static_cast<int>(sizeof buf));
         if (got <= 0) break;
         feed(buf, got, now);
     }

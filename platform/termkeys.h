@@ -43,7 +43,7 @@ void feed(const unsigned char *bytes, int n, long long now_ms);
 // Decodes what has been fed (a lone ESC once it is ESC_WAIT_MS old), releases keys not sent
 // for HOLD_MS, and marks at most one new key in `key`, at time `now_ms`.
 void step(long long now_ms);
-// Reads what the terminal sent (term::read_input) and steps: once per run of the controls.
+// Reads what the terminal sent (terminal::read_input) and steps: once per run of the controls.
 void poll();
 // Forgets the keys held down: the controls have just cleared the key state, so a key the
 // terminal sends again counts as pressed anew.

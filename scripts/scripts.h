@@ -1,4 +1,5 @@
-// Driver scripts (input and LCD) as the rest of the player sees them.
+// Driver scripts (input and LCD) as the rest of the player sees them (scripts/stubs.cpp until
+// the scripts are built).
 #pragma once
 
 extern int lcd_display_width;   // characters per LCD line (default 16)

@@ -8,7 +8,7 @@
 #include "core/options.h"
 #include "core/state.h"
 #include "platform/dosrt.h"
-#include "vis/title.h"
+#include "vis/title_timer.h"
 #include "vis/vis_internal.h"
 #include "vis/vis_state.h"
 
@@ -64,13 +64,13 @@ int vorn_gfx_init()
     vorn_gfx_new_palette();
 
     // the timer runs on Allegro's timer thread: its code and data stay put (no-op here)
-    dpmi::lock_code(reinterpret_cast<const void *>(&vorn_gfx_title_timer),
+    dosrt::lock_code(reinterpret_cast<const void *>(&vorn_gfx_title_timer),
                     static_cast<unsigned long>(reinterpret_cast<const char *>(&vorn_gfx_title_timer_end) -
                                                reinterpret_cast<const char *>(&vorn_gfx_title_timer)));
-    dpmi::lock_data(title_scroll_text, sizeof title_scroll_text);
-    dpmi::lock_data(&title_scroll_pos, sizeof title_scroll_pos);
-    dpmi::lock_data(&title_row, sizeof title_row);
-    dpmi::lock_data(&title_passes_left, sizeof title_passes_left);
+    dosrt::lock_data(title_scroll_text, sizeof title_scroll_text);
+    dosrt::lock_data(&title_scroll_pos, sizeof title_scroll_pos);
+    dosrt::lock_data(&title_row, sizeof title_row);
+    dosrt::lock_data(&title_passes_left, sizeof title_passes_left);
     // the library's timer was installed at start-up; without it (tests on memory bitmaps)
     // the title stands still rather than Allegro starting a timer of its own
     if (timer_driver)

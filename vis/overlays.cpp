@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "core/meter.h"
 #include "core/options.h"
 #include "core/state.h"
+#include "core/timetext.h"
 #include "vis/vis_internal.h"
 #include "vis/vis_state.h"
 

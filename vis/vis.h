@@ -1,5 +1,8 @@
 // The visualisation as the rest of the player sees it: start and stop, one frame per
-// pass, a new palette, screenshots, and the waveform and modifier choice.
+// pass, a new palette, screenshots, and the waveform and modifier choice. Defined in vis/:
+// vis_state.cpp (the globals), vis_config.cpp (vorn_gfx_read_config), lifecycle.cpp
+// (vorn_gfx_init, vorn_gfx_exit), palette.cpp (vorn_gfx_new_palette), render.cpp
+// (vorn_gfx_render) and screenshot.cpp (vorn_gfx_screenshot).
 #pragma once
 
 struct BITMAP;

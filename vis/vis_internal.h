@@ -1,6 +1,7 @@
 // Calls between the visualisation's own modules: the frame renderer's steps that the
 // waveform, overlay and status-page modules provide, and the remap-table build that the
-// start of the visualisation runs. Not for use outside vis/.
+// start of the visualisation runs. Not for use outside vis/ (but by its tests). Each
+// section names the file that defines it.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ struct vorn_gfx_scope {
     int length;             // entries readable through each pointer (0 or less: none)
 };
 
-// --- provided by the waveform and overlay modules ----------------------------------------
+// --- waveforms.cpp, overlays.cpp, status_page.cpp --------------------------------------------
 // Takes audio_engine_current's scope pointers and scope length for one frame (frame step 1).
 vorn_gfx_scope _vorn_gfx_take_scope();
 // Draws waveform `gfx_waveform` into `gfx_work_buffer`: 256 points, each after one
@@ -33,21 +34,21 @@ void _vorn_gfx_draw_time();
 // it to the screen.
 void vorn_draw_status_page();
 
-// --- provided by the remap module ---------------------------------------------------------
+// --- remap.cpp -------------------------------------------------------------------------------
 // Builds the eleven remap tables into `gfx_remap_tables` (two vorn_gfx_rand draws per pixel
 // for PEARLGLASS). The first step of vorn_gfx_init.
 void _vorn_gfx_build_remap_tables();
 
-// --- provided by the settings module ------------------------------------------------------
+// --- vis_config.cpp --------------------------------------------------------------------------
 // 1.0 / divisor rounded to single precision; +infinity for a divisor of 0.
 float _vorn_gfx_reciprocal(int divisor);
 
-// --- provided by the lifecycle module ------------------------------------------------------
+// --- lifecycle.cpp ---------------------------------------------------------------------------
 // Draws vorn_gfx_rand() % count again and again until `enabled` is set for the result,
 // and gives it. With no entry enabled it gives 0 and draws nothing (never loops forever).
 int _vorn_gfx_draw_enabled(const int *enabled, int count);
 
-// --- provided by the filter, modifier and blit modules ----------------------------------------
+// --- filter.cpp, modifiers.cpp, clipped_blit.cpp, pacing.cpp ---------------------------------
 // Runs the 3x3 filter over `bmp` (an 8-bit memory bitmap of at least 3x3) in place: rows 1
 // to h-2, columns 1 to w-2, each result written at once and kept within 0..251.
 void _vorn_gfx_filter(BITMAP *bmp);
@@ -66,7 +67,7 @@ void _vorn_gfx_stretch_blit(BITMAP *src, BITMAP *dst, int sx, int sy, int sw, in
 // on); a frame that comes later than one period starts the count afresh.
 void _vorn_gfx_pace_frame();
 
-// --- provided by the palette module --------------------------------------------------------
+// --- palette.cpp -----------------------------------------------------------------------------
 // Sets all 256 entries of `vorn_palette` on the screen without waiting for a retrace.
 void _vorn_gfx_set_screen_palette();
 // Fills entries first..last of `vorn_palette` with a straight gradient from (r0, g0, b0) to

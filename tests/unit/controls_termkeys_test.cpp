@@ -174,11 +174,11 @@ TEST(ConsoleReads, BiosStyleCharacters) {
     const std::string sent = "a\x7f\x1b[A\x1bOq\x1bOk\x1b[21~\n\x1b";
     ASSERT_EQ(::write(fds[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
     std::vector<int> got;
-    while (conio::kbhit()) got.push_back(conio::getch());
+    while (console::kbhit()) got.push_back(console::getch());
     EXPECT_EQ(got, (std::vector<int>{'a', 8, 0, 0x48, '1', '+', 0, 0x44, 13, 27}));
     ::close(fds[1]);
-    EXPECT_EQ(conio::getch(), 27);  // input ended: no wait for ever
-    EXPECT_EQ(conio::kbhit(), 0);
+    EXPECT_EQ(console::getch(), 27);  // input ended: no wait for ever
+    EXPECT_EQ(console::kbhit(), 0);
     ::dup2(saved, 0);
     ::close(saved);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-using fake_card::card;
+using engine_fake_stream::card;
 
 class Engine : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
         if (audio_engine_current) audio_exit();
         audio_engine_current = nullptr;
     }
-    fake_card::installed card_;
+    engine_fake_stream::installed card_;
     audio_engine *e = nullptr;
 };
 
@@ -144,7 +144,7 @@ TEST_F(Engine, LibampSurroundInvertsRightFromTheNextStep) {
     const std::string path = engine_fixture::tone({44100, 2, 3, false, 1.0, 440.0, 660.0});
     std::vector<int16_t> expect(2 * 2 * AMP_STREAM_BUFFER);
     {
-        ampcore::decoder d;
+        ampdecoder::decoder d;
         ASSERT_TRUE(d.open(path.c_str(), 44100, 0));
         ASSERT_EQ(d.read(expect.data(), 2 * AMP_STREAM_BUFFER), 2 * AMP_STREAM_BUFFER);
     }

@@ -10,7 +10,7 @@ namespace {
 using engine_fixture::tone_spec;
 
 // Decodes the whole open file.
-std::vector<int16_t> decode_all(ampcore::decoder &d, size_t limit_frames = 44100 * 30) {
+std::vector<int16_t> decode_all(ampdecoder::decoder &d, size_t limit_frames = 44100 * 30) {
     std::vector<int16_t> pcm;
     std::vector<int16_t> block(2048 * 2);
     while (pcm.size() / d.channels() < limit_frames) {
@@ -36,7 +36,7 @@ TEST_P(AmpDecoderFormats, PitchAndStreamValues) {
     const std::string path = engine_fixture::tone({c.rate, c.channels, c.layer, c.vbr, 2.0, 440.0, 0});
     ASSERT_FALSE(path.empty()) << "fixture not made";
     for (int out_rate : {0, 44100}) {
-        ampcore::decoder d;
+        ampdecoder::decoder d;
         ASSERT_TRUE(d.open(path.c_str(), out_rate, 0));
         EXPECT_EQ(d.info().rate, c.rate);
         EXPECT_EQ(d.info().channels, c.channels);
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Relative seeks move by whole MPEG frames from the decoding position, never before the first.
 TEST(AmpDecoder, RelativeSeekInFrames) {
-    ampcore::decoder d;
+    ampdecoder::decoder d;
     ASSERT_TRUE(d.open(engine_fixture::tone({44100, 2, 3, false, 4.0, 440.0, 0}).c_str(), 0, 0));
     std::vector<int16_t> block(2 * 44100);
     d.read(block.data(), 44100);  // one second in
@@ -89,7 +89,7 @@ TEST(AmpDecoder, RelativeSeekInFrames) {
 // A looping file starts again at its end; one that does not, ends.
 TEST(AmpDecoder, LoopingRestartsTheFile) {
     const std::string path = engine_fixture::tone({22050, 1, 3, false, 0.5, 440.0, 0});
-    ampcore::decoder once, looped;
+    ampdecoder::decoder once, looped;
     ASSERT_TRUE(once.open(path.c_str(), 0, 0));
     ASSERT_TRUE(looped.open(path.c_str(), 0, 1));
     const size_t one = decode_all(once).size();
@@ -102,12 +102,12 @@ TEST(AmpDecoder, LoopingRestartsTheFile) {
 // and reading always comes to an end.
 TEST(AmpDecoder, HostileFiles) {
     const size_t good = [] {
-        ampcore::decoder d;
+        ampdecoder::decoder d;
         EXPECT_TRUE(d.open(engine_fixture::tone({}).c_str(), 0, 0));
         return decode_all(d).size() / 2;
     }();
     for (const auto &h : engine_fixture::hostile_files()) {
-        ampcore::decoder d;
+        ampdecoder::decoder d;
         if (!d.open(h.path.c_str(), 0, 0)) {
             EXPECT_FALSE(d.is_open()) << h.what;
             std::vector<int16_t> block(4096);
@@ -128,7 +128,7 @@ TEST(AmpDecoder, HostileFiles) {
     for (const char *name : {"empty file", "missing file", "ID3v2 tag claiming 200 MB"}) {
         for (const auto &h : engine_fixture::hostile_files())
             if (std::string(h.what) == name) {
-                ampcore::decoder d;
+                ampdecoder::decoder d;
                 EXPECT_FALSE(d.open(h.path.c_str(), 0, 0)) << name;
             }
     }
@@ -140,7 +140,7 @@ TEST(AmpDecoder, DosPath) {
     std::string dos = path;
     for (auto &c : dos) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     // The temporary folder's name is mixed case; the match ignores case.
-    ampcore::decoder d;
+    ampdecoder::decoder d;
     EXPECT_TRUE(d.open(dos.c_str(), 0, 0)) << dos;
 }
 

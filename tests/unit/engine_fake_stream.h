@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace fake_card {
+namespace engine_fake_stream {
 
 struct stream {
     AUDIOSTREAM s{};
@@ -112,4 +112,4 @@ struct installed {
     }
 };
 
-}  // namespace fake_card
+}  // namespace engine_fake_stream

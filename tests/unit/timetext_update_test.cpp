@@ -3,7 +3,7 @@
 // zero rate or overflow on large files.
 #include "cd/cd.h"
 #include "core/engine.h"
-#include "core/meter.h"
+#include "core/timetext.h"
 #include "core/state.h"
 
 #include <gtest/gtest.h>

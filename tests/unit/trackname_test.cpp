@@ -3,7 +3,7 @@
 #include "tests/unit/allegro_once.h"
 #include "core/id3.h"
 #include "core/options.h"
-#include "core/player.h"
+#include "core/trackloop.h"
 #include "core/state.h"
 #include "scripts/scripts.h"
 #include "tests/unit/dosfs_tempdir.h"

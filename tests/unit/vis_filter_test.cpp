@@ -12,15 +12,15 @@
 
 namespace {
 
-using vis_test::make_bitmap;
-using vis_test::px;
+using vis_render_support::make_bitmap;
+using vis_render_support::px;
 
 // Sets the kernel (given row by row, as in the settings: by_row[q][p]) and the divisor for
 // one test, and restores the settings afterwards.
 class VisFilter : public ::testing::Test {
 protected:
     void SetUp() override {
-        vis_test::need_allegro();
+        vis_render_support::need_allegro();
         std::memcpy(kernel_, gfx_filter_kernel, sizeof kernel_);
         reciprocal_ = gfx_filter_reciprocal;
     }

@@ -12,7 +12,7 @@ namespace {
 
 // Reads the settings from `text` as the configuration file.
 void read_settings(const std::string &text) {
-    vis_test::need_allegro();
+    vis_render_support::need_allegro();
     set_config_data(text.c_str(), static_cast<int>(text.size()));
     vorn_gfx_read_config();
 }

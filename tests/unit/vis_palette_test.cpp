@@ -10,13 +10,13 @@
 
 namespace {
 
-using vis_test::scripted_rand;
+using vis_render_support::scripted_rand;
 
 // Saves the flags a palette build reads and the palette itself, and restores them.
 class VisPalette : public ::testing::Test {
 protected:
     void SetUp() override {
-        vis_test::need_allegro();
+        vis_render_support::need_allegro();
         std::memcpy(saved_palette_, vorn_palette, sizeof saved_palette_);
         saved_ = {graphical_text_mode, black_and_white, use_gui, posterize_graphics};
         graphical_text_mode = black_and_white = use_gui = posterize_graphics = 0;

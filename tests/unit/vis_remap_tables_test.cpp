@@ -8,7 +8,7 @@
 
 namespace {
 
-using vis_test::scripted_rand;
+using vis_render_support::scripted_rand;
 
 enum { SPIRAL_LEFT, SPIRAL_RIGHT, SINCOS, PEARLGLASS, TRISTAR, SPIKES, WATERFALL, WAVYZOOM,
        RIPPLE, WARP, SUCKER };

@@ -14,10 +14,10 @@
 
 namespace {
 
-using vis_test::bitmap_ptr;
-using vis_test::counting_engine;
-using vis_test::make_bitmap;
-using vis_test::px;
+using vis_render_support::bitmap_ptr;
+using vis_render_support::counting_engine;
+using vis_render_support::make_bitmap;
+using vis_render_support::px;
 
 enum { ZOOMIN = 0, SCROLLUPDOWN = 3, SINZOOM = 7 };
 enum { DOTS = 0 };
@@ -27,7 +27,7 @@ enum { DOTS = 0 };
 class VisFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        vis_test::need_allegro();
+        vis_render_support::need_allegro();
         saved_flags_ = {graphical_text_mode, use_gui, show_track_title, show_time_in_gfx_mode,
                         vorn_gfx_pacing, gfx_waveform, gfx_modifier};
         std::memcpy(saved_kernel_, gfx_filter_kernel, sizeof saved_kernel_);

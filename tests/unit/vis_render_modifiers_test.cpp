@@ -9,9 +9,9 @@
 
 namespace {
 
-using vis_test::bitmap_ptr;
-using vis_test::make_bitmap;
-using vis_test::px;
+using vis_render_support::bitmap_ptr;
+using vis_render_support::make_bitmap;
+using vis_render_support::px;
 
 enum { ZOOMIN, FISHEYE, ZOOMUP, SCROLLUPDOWN, ZOOMDOWN, SCROLLRIGHTLEFT, DOUBLEFISHEYE,
        SINZOOM, INVSINZOOM, ZOOMOUT, SPHERE, ROTATE_LEFT, ROTATE_RIGHT, ROTATE_LEFT_ZOOM,
@@ -23,7 +23,7 @@ constexpr int marker = 254;  // what the work picture holds before the modifier 
 class VisModifier : public ::testing::Test {
 protected:
     void SetUp() override {
-        vis_test::need_allegro();
+        vis_render_support::need_allegro();
         src = make_bitmap(320, 200, 7);
         dst = make_bitmap(320, 200, marker);
         angle_ = gfx_angle;

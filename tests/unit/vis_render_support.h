@@ -16,7 +16,7 @@
 #include "core/engine.h"
 #include "vis/vis_state.h"
 
-namespace vis_test {
+namespace vis_render_support {
 
 // Allegro without a display: memory bitmaps, palettes and configuration data only.
 inline void need_allegro() {
@@ -113,4 +113,4 @@ private:
     static inline int steps_ = 0;
 };
 
-}  // namespace vis_test
+}  // namespace vis_render_support

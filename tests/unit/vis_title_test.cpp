@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/state.h"
-#include "vis/title.h"
+#include "vis/title_timer.h"
 #include "vis/vis_state.h"
 
 namespace {

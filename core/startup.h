@@ -1,4 +1,4 @@
-// The player's own start-up, track loop and shutdown (the program's entry lives in main.cpp).
+// Start-up and shutdown of the player (core/startup.cpp); the program's entry is core/main.cpp.
 #pragma once
 
 // Sound, audio engine, key map, timer, random seed and the defaults of the player state.
@@ -12,9 +12,5 @@ void vorn_restore_cursor();
 // The normal shutdown: scripts, LEDs, visualisation, playlists, engine; exits with 0 or the
 // track number ("-return_track").
 [[noreturn]] void vorn_shutdown();
-// Builds the display name, the scroll texts and the tag of `current_filename`.
-void vorn_prepare_track_name();
-// The track loop; never returns.
-[[noreturn]] void vorn_track_loop();
 // Sets `vorn_ini_file` to "vorn.ini" beside the running executable.
 void vorn_find_ini_file(const char *argv0);

@@ -2,7 +2,7 @@
 // second. It runs on Allegro's timer thread, so everything it touches that the foreground
 // also writes is atomic; the title text itself is only read here, and never past its
 // 340-byte buffer even while the track loop is rewriting it.
-#include "vis/title.h"
+#include "vis/title_timer.h"
 
 #include <cstring>
 
