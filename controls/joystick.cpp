@@ -2,6 +2,7 @@
 // the settings file, and the [joystick_control] section read into the joystick map.
 #include "controls/controls.h"
 
+#include "core/inifile.h"
 #include "core/numtext.h"
 #include "core/state.h"
 #include "platform/dosfs.h"
@@ -110,5 +111,6 @@ void jstick_get_functionality() {
     // Allegro then takes that type instead of detecting: a pad plugged in later would never
     // be found. So the type is only kept when a joystick was found or the user set one.
     if (!found && !type_given) set_config_string("joystick", "joytype", nullptr);
+    vorn_save_settings();
     jstick_read_map();
 }

@@ -4,6 +4,7 @@
 
 #include "controls/controls.h"
 #include "core/engine.h"
+#include "core/inifile.h"
 #include "core/numtext.h"
 #include "core/options.h"
 #include "core/playlist.h"
@@ -76,7 +77,7 @@ int read_int(const char *key, int def) { return get_config_int(options_section, 
 // Reads the keys in their fixed order, then the visualisation's sections; -1 when
 // display_menu asks for the options menu.
 int vorn_read_config() {
-    set_config_file(vorn_ini_file);
+    vorn_select_settings();
 
     vorn_volume = get_config_int("[sound]", "digi_volume", vorn_volume);
     beep_pitch = read_int("beep_pitch", 300);

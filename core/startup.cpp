@@ -4,6 +4,7 @@
 
 #include "controls/controls.h"
 #include "core/engine.h"
+#include "core/inifile.h"
 #include "core/options.h"
 #include "core/playlist.h"
 #include "core/state.h"
@@ -62,7 +63,7 @@ void vorn_restore_cursor() {
 // Brings up sound, the chosen audio engine, the key map and the timer, and sets the
 // defaults of the player state that the settings and the command line then override.
 void vorn_init() {
-    set_config_file(vorn_ini_file);
+    vorn_select_settings();
     reserve_voices(2, -1);
     set_volume_per_voice(0);
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
