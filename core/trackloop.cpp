@@ -26,7 +26,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -271,6 +273,23 @@ void track_end() {
     set_volume(vorn_volume, -1);
 }
 
+// Entries that could not be played since the last track that played, by playlist and
+// position: meeting one of them again means that a whole round played nothing.
+std::set<std::pair<int, int>> unplayable;
+
+// An entry that cannot be played (empty, unreadable, no MPEG audio): its message, then the
+// next entry. When that entry is one that failed already since a track last played, no entry
+// of the round can be played, and the program ends as when the last playlist has run out
+// (so that continuous play cannot cycle through broken files for ever).
+void skip_unplayable() {
+    std::printf("Error: File '%s' could not be played.\n", textsafe::printable(current_filename).c_str());
+    std::fflush(stdout);
+    unplayable.insert({vorn_metaplaylist_entry, vorn_playlist_entry});
+    next_file();
+    if (unplayable.count({vorn_metaplaylist_entry, vorn_playlist_entry})) std::exit(-1);
+    vorn_prepare_track_name();
+}
+
 }  // namespace
 
 // The display name (the file-name part, made a title when beautify_filenames is on), the
@@ -293,7 +312,15 @@ void vorn_prepare_track_name() {
 }
 
 void vorn_track_loop() {
-    while (audio_engine_current->open(current_filename)) {
+    for (;;) {
+        if (!audio_engine_current->open(current_filename)) {
+            // Without a playlist (no file was named) or after a quit the open that fails
+            // ends play; a playlist goes on with its next entry.
+            if (!playlist_mode || quit_flag) break;
+            skip_unplayable();
+            continue;
+        }
+        unplayable.clear();
         track_start();
         while (!track_end_flag && !quit_flag) {
             if (one_pass()) break;
