@@ -7,6 +7,7 @@
 #include "controls/controls.h"
 #include "core/numtext.h"
 #include "core/options.h"
+#include "platform/dosfs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,9 @@ char vorn_playlist_filename[1024] = "NONE";
 char vorn_playlist_filename_short[256] = "NONE";
 
 namespace {
+
+// The files of the meta-playlist's entries, as far as they could be reached when added.
+std::vector<dosfs::file_id> metaplaylist_files;
 
 // Prints an out-of-memory message and ends the program, as every fatal error does.
 [[noreturn]] void out_of_memory(const char *function, const char *array) {
@@ -80,6 +84,17 @@ void vorn_metaplaylist_add_entry(const char *path) {
     e.played = 0;
     vorn_metaplaylist_order[vorn_metaplaylist_size] = vorn_metaplaylist_size;
     vorn_metaplaylist_size = count;
+    dosfs::file_id id;
+    if (dosfs::identify(path, id)) metaplaylist_files.push_back(id);
+}
+
+// Compares the file's identity with those of the entries.
+bool vorn_metaplaylist_holds(const char *path) {
+    dosfs::file_id id;
+    if (!dosfs::identify(path, id)) return false;
+    for (const dosfs::file_id &f : metaplaylist_files)
+        if (f == id) return true;
+    return false;
 }
 
 // Draws rand() % size for each position until the value is not yet placed. A table of the
@@ -172,6 +187,7 @@ void vorn_destroy_metaplaylist() {
     vorn_metaplaylist = nullptr;
     vorn_metaplaylist_order = nullptr;
     vorn_metaplaylist_size = 0;
+    metaplaylist_files.clear();
 }
 
 // Called by the command line after it stored each file; a place for later use.

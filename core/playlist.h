@@ -25,9 +25,14 @@ extern char vorn_playlist_filename_short[256];  // its last path component ("NON
 void vorn_playlist_add_entry(const char *path);
 // Appends a playlist file to the meta-playlist; its order element is its own index.
 void vorn_metaplaylist_add_entry(const char *path);
+// True when the meta-playlist already holds the playlist file `path` names (the same file,
+// whatever the spelling of its name).
+bool vorn_metaplaylist_holds(const char *path);
 // Reads an M3U or PLS file into the current playlist (behind what it holds), queues the
 // playlist files it lists into the meta-playlist, sets the number to play to the size and
-// the position to -1, and draws the random order. A file that cannot be opened exits with -1,
+// the position to -1, and draws the random order. A listed playlist file that the
+// meta-playlist already holds is not queued again (a playlist that lists itself, or two
+// that list each other, play once per round). A file that cannot be opened exits with -1,
 // or with -fnfnoquit changes nothing. The name may point into the meta-playlist.
 void vorn_create_playlist(const char *playlist_filename);
 // The next track's path (valid until the playlist is freed), or null when the playlist has

@@ -96,6 +96,8 @@ void take_line(reading &r, char *line) {
     }
     if (track) {
         vorn_playlist_add_entry(path);
+    } else if (vorn_metaplaylist_holds(path)) {
+        if (vorn_developer) std::printf("Playlist %s is already in the meta-playlist\n", path);
     } else {
         if (vorn_developer) std::printf("Adding metaplaylist %s from playlist\n", path);
         vorn_metaplaylist_add_entry(path);

@@ -172,6 +172,16 @@ long long file_size(const char *path) {
     return static_cast<long long>(st.st_size);
 }
 
+// Stats the resolved path for its device and inode.
+bool identify(const char *path, file_id &id) {
+    struct stat st;
+    std::string r = resolve(path);
+    if (r.empty() || ::stat(r.c_str(), &st) != 0) return false;
+    id.dev = static_cast<unsigned long long>(st.st_dev);
+    id.ino = static_cast<unsigned long long>(st.st_ino);
+    return true;
+}
+
 // Opens the resolved path.
 std::FILE *open(const char *path, const char *mode) {
     std::string r = resolve(path);

@@ -32,6 +32,14 @@ const char *get_extension(const char *path);
 // `out` (`size` bytes, always NUL-terminated, cut to size-1 characters); false, with `out`
 // unchanged, when the file cannot be found or `size` is below 1.
 bool long_name(const char *path, char *out, int size);
+// What tells one file from another: its device and inode numbers. Two names with the same
+// identity reach the same file.
+struct file_id {
+    unsigned long long dev = 0, ino = 0;
+    bool operator==(const file_id &) const = default;
+};
+// The identity of the file `path` names (resolved); false when it cannot be reached.
+bool identify(const char *path, file_id &id);
 // True when the two texts are equal without regard to ASCII letter case (the comparison DOS
 // uses for names; independent of the C locale).
 bool iequal(const char *a, const char *b);

@@ -169,8 +169,9 @@ TEST_F(PlaylistReader, DriveAndDirectoryRules) {
     }
 }
 
-// Missing files and '*' lines are passed over and counted; playlist files are queued, the
-// playlist itself too when it lists itself (one more per reading, and no endless reading).
+// Missing files and '*' lines are passed over and counted; playlist files are queued, but
+// only once: a playlist that lists itself is not queued again when read from the
+// meta-playlist (the meta-playlist does not grow at every reading).
 TEST_F(PlaylistReader, MissingWildcardsAndQueuedPlaylists) {
     std::string sub = dir.write("sub.pls", "File1=b.mp2\n");
     std::string self = dir.at("self.m3u");
@@ -192,9 +193,28 @@ TEST_F(PlaylistReader, MissingWildcardsAndQueuedPlaylists) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(tracks(), (std::vector<std::string>{a, a}));
     EXPECT_STREQ(vorn_playlist_filename, self.c_str());
-    EXPECT_EQ(vorn_metaplaylist_size, 4);
+    EXPECT_EQ(playlists(), (std::vector<std::string>{sub, self}));
     EXPECT_EQ(vorn_playlist_num_to_play, 2);
     EXPECT_EQ(vorn_playlist_entry, -1);
+}
+
+// Two playlists that list each other, under other spellings of their names (letter case, a
+// DOS path from the root, a link), are each queued once.
+TEST_F(PlaylistReader, PlaylistsListingEachOtherAreQueuedOnce) {
+    std::string one = dir.write("One.m3u", "a.mp3\nTWO.M3U\n" + dos_path(dir.at("One.m3u")) + "\n");
+    std::string two = dir.write("two.m3u", "b.mp2\none.M3U\nlink.m3u\ntwo.m3u\n");
+    std::filesystem::create_symlink(one, dir.at("link.m3u"));
+    vorn_metaplaylist_add_entry(one.c_str());
+    read_playlist(vorn_metaplaylist[0].filename);
+    EXPECT_EQ(playlists(), (std::vector<std::string>{one, dir.at("TWO.M3U")}));
+    vorn_destroy_playlist();
+    read_playlist(vorn_metaplaylist[1].filename);
+    EXPECT_EQ(playlists(), (std::vector<std::string>{one, dir.at("TWO.M3U")}));
+    EXPECT_EQ(tracks(), (std::vector<std::string>{b}));
+    // Once the meta-playlist is freed nothing of it is remembered.
+    vorn_destroy_metaplaylist();
+    read_playlist(two);
+    EXPECT_EQ(playlists(), (std::vector<std::string>{dir.at("one.M3U"), two}));
 }
 
 // A playlist whose directory part is longer than the 255 characters kept for it: the
