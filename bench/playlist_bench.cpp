@@ -1,4 +1,5 @@
-// Reading a playlist of 20,000 tracks with its random order, and the order draw alone.
+// Reading a playlist of 20,000 tracks with its random order, a playlist of 20,000 missing
+// entries in a folder of 20,000 files, and the order draw alone.
 #include "core/options.h"
 #include "core/playlist.h"
 
@@ -19,7 +20,7 @@ constexpr int per_dir = 200;  // 100 x 200 = 20,000 tracks
 // names as they are on disk, one as a DOS program writes them (capitals, backslashes).
 struct fixture {
     std::filesystem::path root;
-    std::string exact_list, dos_list;
+    std::string exact_list, dos_list, missing_list;
 
     // Builds the tree once per run of the benchmark program.
     fixture() {
@@ -39,6 +40,14 @@ struct fixture {
                 dos << "ALBUM" << d << "\\TRACK" << t << ".MP3\r\n";
             }
         }
+        // One folder of 20,000 files, and a playlist naming 20,000 files that are not in it.
+        missing_list = (root / "missing.m3u").string();
+        std::ofstream missing(missing_list, std::ios::binary);
+        std::filesystem::create_directory(root / "big");
+        for (int t = 0; t < dirs * per_dir; ++t) {
+            std::ofstream(root / "big" / ("file" + std::to_string(t) + ".mp3"));
+            missing << "BIG\\GONE" << t << ".MP3\r\n";
+        }
     }
     ~fixture() {
         std::error_code ec;
@@ -51,15 +60,16 @@ fixture &tree() {
     return f;
 }
 
-// Reads the playlist into an empty current playlist, quietly (no text-mode lines).
-void read_list(benchmark::State &state, const std::string &list) {
+// Reads the playlist into an empty current playlist, quietly (no text-mode lines); it must
+// give `expected` tracks.
+void read_list(benchmark::State &state, const std::string &list, int expected = dirs * per_dir) {
     graphical_output = -1;
     for (auto _ : state) {
         vorn_destroy_playlist();
         vorn_create_playlist(list.c_str());
         benchmark::DoNotOptimize(vorn_playlist_order);
     }
-    if (vorn_playlist_size != dirs * per_dir) state.SkipWithError("not every track was read");
+    if (vorn_playlist_size != expected) state.SkipWithError("not every track was read");
     vorn_destroy_playlist();
     vorn_destroy_metaplaylist();
     graphical_output = 0;
@@ -67,6 +77,7 @@ void read_list(benchmark::State &state, const std::string &list) {
 
 void BM_ReadPlaylist20000(benchmark::State &state) { read_list(state, tree().exact_list); }
 void BM_ReadPlaylist20000DosNames(benchmark::State &state) { read_list(state, tree().dos_list); }
+void BM_ReadPlaylist20000Missing(benchmark::State &state) { read_list(state, tree().missing_list, 0); }
 
 // The random order over 20,000 entries on its own.
 void BM_DrawOrder20000(benchmark::State &state) {
@@ -82,4 +93,5 @@ void BM_DrawOrder20000(benchmark::State &state) {
 
 BENCHMARK(BM_ReadPlaylist20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPlaylist20000DosNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlaylist20000Missing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawOrder20000)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <ctime>
+#include <unordered_map>
 #include <vector>
 
 namespace dosfs {
@@ -36,14 +38,31 @@ std::string translate(const char *path, bool &rooted) {
     return out;
 }
 
-// The names of one directory in readdir order, as last read, with what identifies the
-// directory's state (device, inode, modification time) when it was read.
+// The name with its ASCII letters folded to lower case: the key a name is looked up by.
+std::string folded(const std::string &name) {
+    std::string out(name);
+    for (char &c : out) c = static_cast<char>(fold(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A directory's timestamps can lag the clock by a tick of the kernel's coarse clock (a few
+// milliseconds); a listing read this long after the directory last changed is settled: any
+// later change gives the directory another modification time.
+constexpr long long settle_ns = 20'000'000;
+
+// Nanoseconds of a timespec.
+long long ns_of(const struct timespec &t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
+
+// The names of one directory as last read, looked up by their folded form (the first name in
+// readdir order for each), with what identifies the directory's state (device, inode,
+// modification time) when it was read.
 struct listing {
     std::string dir;
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec mtime = {};
-    std::vector<std::string> names;
+    bool settled = false;  // read settle_ns or more after the directory's last change
+    std::unordered_map<std::string, std::string> names;
 };
 
 // The directories read last. A playlist names many files of few directories, and reading a
@@ -61,17 +80,17 @@ bool same_state(const listing &l, const struct stat &st) {
 
 // The first name of the listing equal to `name` without regard to case; empty when none.
 std::string find_in(const listing &l, const std::string &name) {
-    for (const std::string &n : l.names)
-        if (iequal(n.c_str(), name.c_str())) return n;
-    return std::string();
+    auto it = l.names.find(folded(name));
+    return it == l.names.end() ? std::string() : it->second;
 }
 
 // The first entry of directory `dir` whose name equals `name` without regard to case;
-// empty when there is none or the directory cannot be read. A remembered listing answers
-// when the directory has not changed since it was read (a file created, removed or renamed
-// in it changes its modification time) and the name it gives still exists; otherwise, a
-// miss included, the directory is read afresh, so changes within one tick of the file
-// system's clock are seen as well.
+// empty when there is none or the directory cannot be read. Each directory is read once per
+// change: a remembered listing answers while the directory has not changed since it was
+// read (a file created, removed or renamed in it changes its modification time), for a hit
+// when the name it gives still exists, for a miss when the listing is settled. Otherwise the
+// directory is read afresh, so that a change within one tick of the file system's clock is
+// seen as well.
 std::string match_in(const std::string &dir, const std::string &name) {
     const std::string where = dir.empty() ? "." : dir;
     struct stat st;
@@ -81,7 +100,7 @@ std::string match_in(const std::string &dir, const std::string &name) {
     for (const listing &l : cache) {
         if (l.dir != where || !same_state(l, st)) continue;
         std::string m = find_in(l, name);
-        if (!m.empty() && present(dir + m)) return m;
+        if (m.empty() ? l.settled : present(dir + m)) return m;
         break;
     }
 
@@ -90,9 +109,15 @@ std::string match_in(const std::string &dir, const std::string &name) {
     fresh.dev = st.st_dev;
     fresh.ino = st.st_ino;
     fresh.mtime = st.st_mtim;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    fresh.settled = ns_of(now) - ns_of(st.st_mtim) >= settle_ns;
     DIR *d = ::opendir(where.c_str());
     if (!d) return std::string();
-    while (struct dirent *e = ::readdir(d)) fresh.names.emplace_back(e->d_name);
+    while (struct dirent *e = ::readdir(d)) {
+        std::string n(e->d_name);
+        fresh.names.emplace(folded(n), n);  // the first of several foldings stays
+    }
     ::closedir(d);
     std::string m = find_in(fresh, name);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 
 namespace {
@@ -109,6 +111,20 @@ TEST_F(DosfsTree, ResolveSeesChangesRightAfterALookup) {
     EXPECT_EQ(dosfs::resolve(dosname.c_str()), dir.at("new/track.MP3"));
     std::filesystem::remove(dir.at("new/track.MP3"));
     EXPECT_FALSE(dosfs::exists(dosname.c_str()));
+}
+
+// A directory that changed long before its listing was read: a miss is answered from the
+// listing, and a change made afterwards (which moves the directory's time) is still seen.
+TEST_F(DosfsTree, ResolveSeesChangesOfASettledDirectory) {
+    dir.write("old/Other.mp3");
+    const struct timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.at("old").c_str(), long_ago, 0), 0);
+    const std::string dosname = dir.path() + "\\OLD\\TRACK.MP3";
+    EXPECT_FALSE(dosfs::exists(dosname.c_str()));
+    EXPECT_FALSE(dosfs::exists(dosname.c_str()));
+    EXPECT_EQ(dosfs::resolve((dir.path() + "/OLD/OTHER.MP3").c_str()), dir.at("old/Other.mp3"));
+    dir.write("old/Track.mp3");
+    EXPECT_EQ(dosfs::resolve(dosname.c_str()), dir.at("old/Track.mp3"));
 }
 
 // A file created through a DOS path lands in the real directory under the name written.
