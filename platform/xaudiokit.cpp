@@ -19,6 +19,9 @@ namespace {
 constexpr long INPUT_SIZE = 64 * 1024;   // bytes read from the input at a time
 constexpr int FIFO_FRAMES = 32768;       // converted stereo frames waiting to be handed out
 constexpr int MAX_FRAME_SAMPLES = 1152;  // samples per channel of one MPEG frame, at most
+// Good frames at another rate that must follow one another before they count as a change
+// of rate inside the file; fewer are a false sync inside junk and are passed over.
+constexpr int RATE_CHANGE_FRAMES = 3;
 
 // ---- the file input module -------------------------------------------------------------
 
@@ -79,7 +82,9 @@ struct xa_decoder_state {
 
     long long input_size = -1;
     long long audio_start = 0;             // byte offset of the first audio frame
-    int file_rate = 0;                     // the rate of the first frame; others are junk
+    int file_rate = 0;                     // the rate of the first frame (0 before it is read)
+    int rate = 0;                          // the rate of the frames being played
+    std::vector<mad_frame> pending;        // frames at another rate, waiting for a change
 
     soxr_t soxr = nullptr;                 // null when the file is at 44100 Hz
     std::vector<int16_t> pcm;              // one frame as interleaved stereo
@@ -139,19 +144,40 @@ bool fill_input(xa_decoder_state &d) {
     return true;
 }
 
-// Decodes the next good MPEG frame into d.frame. False at the end of the input.
+void queue_frame(xa_decoder_state &d, const mad_frame &frame);
+bool change_rate(xa_decoder_state &d, int rate);
+
+// Decodes the next good MPEG frame into d.frame. False at the end of the input. A frame at
+// another rate than the one playing waits; when RATE_CHANGE_FRAMES of them follow one
+// another the rate has changed: the converter is set up for it, the waiting frames are
+// queued and the last one is handed on. Anything else between them (a frame at the old rate,
+// damaged data) makes the waiting ones junk.
 bool next_frame(xa_decoder_state &d) {
     for (;;) {
         if (!d.stream.buffer || d.stream.error == MAD_ERROR_BUFLEN) {
             if (!fill_input(d)) return false;
         }
         if (mad_frame_decode(&d.frame, &d.stream) == 0) {
-            // A frame of another rate is a false sync inside junk: pass over it.
-            if (d.file_rate && static_cast<int>(d.frame.header.samplerate) != d.file_rate) continue;
+            const int rate = static_cast<int>(d.frame.header.samplerate);
+            if (!d.rate || rate == d.rate) {
+                d.pending.clear();
+                return true;
+            }
+            if (!d.pending.empty() && static_cast<int>(d.pending[0].header.samplerate) != rate) d.pending.clear();
+            if (static_cast<int>(d.pending.size()) + 1 < RATE_CHANGE_FRAMES) {
+                d.pending.push_back(d.frame);
+                continue;
+            }
+            if (!change_rate(d, rate)) return false;
+            for (const mad_frame &f : d.pending) queue_frame(d, f);
+            d.pending.clear();
             return true;
         }
         if (d.stream.error == MAD_ERROR_BUFLEN) continue;
-        if (MAD_RECOVERABLE(d.stream.error)) continue;  // lost sync, damaged data: go on
+        if (MAD_RECOVERABLE(d.stream.error)) {
+            d.pending.clear();
+            continue;  // lost sync, damaged data: go on
+        }
         return false;
     }
 }
@@ -170,9 +196,9 @@ long xing_frames(const mad_stream &stream) {
     return static_cast<long>(mad_bit_read(&p, 32));
 }
 
-// Synthesises d.frame and queues it as 44100 Hz stereo.
-void queue_frame(xa_decoder_state &d) {
-    mad_synth_frame(&d.synth, &d.frame);
+// Synthesises a frame and queues it as 44100 Hz stereo.
+void queue_frame(xa_decoder_state &d, const mad_frame &frame) {
+    mad_synth_frame(&d.synth, &frame);
     const mad_pcm &pcm = d.synth.pcm;
     const int n = std::min<int>(pcm.length, MAX_FRAME_SAMPLES);
     for (int i = 0; i < n; ++i) {
@@ -213,6 +239,36 @@ void flush_converter(xa_decoder_state &d) {
         if (done == 0) return;
         d.fifo_frames += static_cast<int>(done);
     }
+}
+
+// Makes the converter from `rate` to 44100 Hz (none for 44100 Hz itself). False when it
+// cannot be made.
+bool make_converter(xa_decoder_state &d, int rate) {
+    d.rate = rate;
+    if (rate == XA_OUTPUT_RATE) return true;
+    const soxr_io_spec_t io = [] {
+        soxr_io_spec_t s = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+        s.flags |= SOXR_NO_DITHER;
+        return s;
+    }();
+    const soxr_quality_spec_t q = soxr_quality_spec(SOXR_MQ, 0);
+    soxr_error_t err = nullptr;
+    d.soxr = soxr_create(rate, XA_OUTPUT_RATE, 2, &err, &io, &q, nullptr);
+    if (err || !d.soxr) {
+        if (d.soxr) soxr_delete(d.soxr);
+        d.soxr = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// A change of rate inside the file: what the old converter still holds is queued, then the
+// converter is made for the new rate. False (the decoding ends) when it cannot be made.
+bool change_rate(xa_decoder_state &d, int rate) {
+    flush_converter(d);
+    if (d.soxr) soxr_delete(d.soxr);
+    d.soxr = nullptr;
+    return make_converter(d, rate);
 }
 
 // The time code of the position reached: the last open or seek plus the frames handed out.
@@ -257,6 +313,7 @@ int decoder_new(xa_decoder **decoder) {
     s->inbuf.assign(INPUT_SIZE + MAD_BUFFER_GUARD, 0);
     s->pcm.assign(2 * MAX_FRAME_SAMPLES, 0);
     s->fifo.assign(2 * FIFO_FRAMES, 0);
+    s->pending.reserve(RATE_CHANGE_FRAMES);
     s->output.sample_rate = XA_OUTPUT_RATE;
     s->output.bytes_per_sample = 2;
     d->state = s;
@@ -325,7 +382,8 @@ int decoder_input_open(xa_decoder *decoder) {
     }
     mad_restart(d);
     d.read_pos = start;
-    d.file_rate = 0;
+    d.file_rate = d.rate = 0;
+    d.pending.clear();
     if (!next_frame(d)) {
         decoder_input_close(decoder);
         return XA_ERROR_NO_MPEG;
@@ -352,28 +410,16 @@ int decoder_input_open(xa_decoder *decoder) {
     else
         st.duration = 0;
 
-    if (d.file_rate != XA_OUTPUT_RATE) {
-        const soxr_io_spec_t io = [] {
-            soxr_io_spec_t s = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-            s.flags |= SOXR_NO_DITHER;
-            return s;
-        }();
-        const soxr_quality_spec_t q = soxr_quality_spec(SOXR_MQ, 0);
-        soxr_error_t err = nullptr;
-        d.soxr = soxr_create(d.file_rate, XA_OUTPUT_RATE, 2, &err, &io, &q, nullptr);
-        if (err || !d.soxr) {
-            if (d.soxr) soxr_delete(d.soxr);
-            d.soxr = nullptr;
-            decoder_input_close(decoder);
-            return XA_ERROR_OUT_OF_MEMORY;
-        }
+    if (!make_converter(d, d.file_rate)) {
+        decoder_input_close(decoder);
+        return XA_ERROR_OUT_OF_MEMORY;
     }
     d.fifo_start = d.fifo_frames = 0;
     d.frames_done = false;
     d.time_base = 0;
     d.frames_out = 0;
     set_timecode(d);
-    if (frames < 0) queue_frame(d);  // the first frame is audio: keep it
+    if (frames < 0) queue_frame(d, d.frame);  // the first frame is audio: keep it
     return XA_SUCCESS;
 }
 
@@ -402,7 +448,7 @@ int decoder_decode(xa_decoder *decoder, int16_t *output) {
     }
     while (d.fifo_frames < XA_FRAMES_PER_DECODE && !d.frames_done) {
         if (next_frame(d)) {
-            queue_frame(d);
+            queue_frame(d, d.frame);
         } else {
             flush_converter(d);
             d.frames_done = true;
@@ -449,6 +495,7 @@ int decoder_input_seek_to_time(xa_decoder *decoder, float seconds) {
     const long long pos = d.audio_start + static_cast<long long>(t / duration * static_cast<double>(span));
     d.input->seek(d.handle, pos);
     mad_restart(d);
+    d.pending.clear();
     d.read_pos = pos;
     d.frames_done = false;
     set_timecode(d);

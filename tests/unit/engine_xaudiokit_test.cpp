@@ -154,6 +154,33 @@ TEST(XaudioKit, NoInput) {
     EXPECT_EQ(decoder_input_close(k.d), XA_SUCCESS);
 }
 
+// A file whose sample rate changes in the middle (two files of other rates one after the
+// other) plays on at the new rate, converted to 44100 Hz with its pitch kept; a rate that
+// only a frame or two of junk claim does not change anything (the hostile files show that).
+TEST(XaudioKit, RateChangeInsideAFile) {
+    struct {
+        int first, second;
+    } cases[] = {{44100, 32000}, {32000, 48000}, {22050, 44100}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        std::vector<unsigned char> bytes = engine_fixture::read_file(engine_fixture::tone({c.first, 2, 3, false, 1.0, 440.0, 0}));
+        const std::vector<unsigned char> tail = engine_fixture::read_file(engine_fixture::tone({c.second, 2, 3, false, 1.0, 660.0, 0}));
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_FALSE(tail.empty());
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        kit_decoder k;
+        ASSERT_EQ(k.open(engine_fixture::write_file("changing.mp3", bytes)), XA_SUCCESS);
+        EXPECT_EQ(k.d->status->frequency, c.first);
+        int blocks = 0;
+        const std::vector<int16_t> pcm = k.decode_all(&blocks);
+        EXPECT_GT(blocks * 1152.0, 1.95 * 44100);
+        EXPECT_LT(blocks * 1152.0, 2.25 * 44100);
+        const size_t second = 2 * 44100;  // values per second of stereo
+        EXPECT_NEAR(engine_fixture::frequency(pcm, second / 4, second * 3 / 4, 2, 44100), 440.0, 0.44);
+        EXPECT_NEAR(engine_fixture::frequency(pcm, second * 5 / 4, second * 7 / 4, 2, 44100), 660.0, 0.66);
+    }
+}
+
 // Damaged files and files that are not MPEG either fail to open or play what is decodable,
 // and decoding always comes to an end.
 TEST(XaudioKit, HostileFiles) {
