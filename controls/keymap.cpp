@@ -5,6 +5,7 @@
 #include "controls/controls.h"
 #include "core/numtext.h"
 #include "platform/dosfs.h"
+#include "platform/textsafe.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -52,7 +53,7 @@ const char *const action_names[KEY_ACTIONS] = {
 int _keys_translate(const char *name) {
     for (int i = 0; i < KEY_ACTIONS; ++i)
         if (dosfs::iequal(name, action_names[i])) return i;
-    std::printf("_keys_translate(): Unrecognized action '%s'\n", name);
+    std::printf("_keys_translate(): Unrecognized action '%s'\n", textsafe::printable(name).c_str());
     std::exit(-1);
 }
 

@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "platform/dosfs.h"
 #include "scripts/scripts.h"
+#include "platform/textsafe.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -178,9 +179,9 @@ bool names_playlist(const char *arg) {
     return dosfs::iequal(ext, "M3U") || dosfs::iequal(ext, "PLS");
 }
 
-// Prints a fatal command-line error and ends the program.
+// Prints a fatal command-line error about a file name (in its safe form) and ends the program.
 [[noreturn]] void fatal(const char *format, const char *name) {
-    std::printf(format, name);
+    std::printf(format, textsafe::printable(name).c_str());
     std::fflush(stdout);
     std::exit(-1);
 }
@@ -194,7 +195,7 @@ void store_tracks(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         if (!names_track(argv[i])) continue;
         ++count;
-        if (vorn_developer) std::printf("Verified: %s\n", argv[i]);
+        if (vorn_developer) std::printf("Verified: %s\n", textsafe::printable(argv[i]).c_str());
     }
     if (count == 0) return;
 
@@ -220,7 +221,7 @@ void store_tracks(int argc, char **argv) {
         playlist_entry &e = vorn_playlist[vorn_playlist_size];
         const bool fits = std::strlen(name) < sizeof e.filename;
         if (fits && dosfs::exists(name)) {
-            if (vorn_developer) std::printf("*.MP3 : (%d) Adding %s\n", i, name);
+            if (vorn_developer) std::printf("*.MP3 : (%d) Adding %s\n", i, textsafe::printable(name).c_str());
             vorn_copy_text(e.filename, sizeof e.filename, name);
             e.played = 0;
             vorn_playlist_entry_hook(name, &e);
@@ -251,7 +252,7 @@ int vorn_parse_commandline(int argc, char **argv) {
 
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
-        if (vorn_developer) std::printf("  option or file: %s\n", arg);
+        if (vorn_developer) std::printf("  option or file: %s\n", textsafe::printable(arg).c_str());
         const char *value = (i + 1 < argc) ? argv[i + 1] : arg;
         for (const option_row &o : option_table) {
             if (std::strcmp(arg, o.short_name) == 0 ||

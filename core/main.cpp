@@ -17,6 +17,7 @@
 #include "platform/terminal.h"
 #include "scripts/scripts.h"
 #include "vis/vis.h"
+#include "platform/textsafe.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -32,12 +33,12 @@ void play_startup_file() {
     std::snprintf(current_filename, sizeof current_filename, "%s", name ? name : "NONE");
     if (ustricmp(current_filename, "NONE") == 0) return;
     if (!dosfs::exists(current_filename)) {
-        std::printf("ERROR: Startup MP3 '%s' doesn't exist!\n", current_filename);
+        std::printf("ERROR: Startup MP3 '%s' doesn't exist!\n", textsafe::printable(current_filename).c_str());
         return;
     }
     audio_engine *e = audio_engine_current;
     if (!e->open(current_filename)) {
-        std::printf("ERROR: Couldn't load startup MP3 '%s'\n", current_filename);
+        std::printf("ERROR: Couldn't load startup MP3 '%s'\n", textsafe::printable(current_filename).c_str());
         return;
     }
     for (;;) {
@@ -61,7 +62,7 @@ int main(int argc, char **argv) {
     alsaquiet::install();
     if (allegro_init() != 0) {
         std::printf("vorn needs an X display, and none could be opened: set DISPLAY to a running X server%s%s%s.\n",
-                    allegro_error[0] ? " (" : "", allegro_error, allegro_error[0] ? ")" : "");
+                    allegro_error[0] ? " (" : "", textsafe::printable(allegro_error).c_str(), allegro_error[0] ? ")" : "");
         return -1;
     }
     vorn_banner();
@@ -93,7 +94,7 @@ int main(int argc, char **argv) {
         vorn_gui_init();
         vorn_gui_build();
     }
-    if (vorn_developer) std::printf("vorn_ini_file = %s\n", vorn_ini_file);
+    if (vorn_developer) std::printf("vorn_ini_file = %s\n", textsafe::printable(vorn_ini_file).c_str());
 
     if (vorn_metaplaylist_size > 0) {
         if (vorn_metaplaylist_size >= 2) {
@@ -101,7 +102,8 @@ int main(int argc, char **argv) {
             std::printf("\nPlaylist List\n");
             std::printf("=============\n\n");
             for (int i = 0; i < vorn_metaplaylist_size; ++i)
-                std::printf("%3d : %s\n", i + 1, vorn_metaplaylist[vorn_metaplaylist_order[i]].filename);
+                std::printf("%3d : %s\n", i + 1,
+                            textsafe::printable(vorn_metaplaylist[vorn_metaplaylist_order[i]].filename).c_str());
             std::printf("\n");
         }
         playlist_mode = -1;

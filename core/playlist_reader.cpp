@@ -6,6 +6,7 @@
 #include "core/numtext.h"
 #include "core/options.h"
 #include "platform/dosfs.h"
+#include "platform/textsafe.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,7 @@ void find_playlist_path(const char *name) {
     }
     std::memcpy(playlist_path, name, dir);
     playlist_path[dir] = '\0';
-    if (vorn_developer) std::printf("Playlist path is %s\n", playlist_path);
+    if (vorn_developer) std::printf("Playlist path is %s\n", textsafe::printable(playlist_path).c_str());
 }
 
 // Handles one line as it ended: PLS rule, filter, drive and directory rules, existence
@@ -82,14 +83,14 @@ void take_line(reading &r, char *line) {
     } else {
         fits = std::snprintf(path, sizeof path, "%s%s", playlist_path, text) <
                static_cast<int>(sizeof path);
-        if (vorn_developer) std::printf("Path added: %s\n", path);
+        if (vorn_developer) std::printf("Path added: %s\n", textsafe::printable(path).c_str());
     }
 
     // A path cut to the entry's width would name another file: it counts as missing.
     if (!fits || std::strchr(path, '*') || !dosfs::exists(path)) {
         if (vorn_developer) {
             std::printf("\nvorn_create_playlist():\n");
-            std::printf("  Skipping non-existent file: %s\n", path);
+            std::printf("  Skipping non-existent file: %s\n", textsafe::printable(path).c_str());
         }
         ++r.missing;
         return;
@@ -97,9 +98,9 @@ void take_line(reading &r, char *line) {
     if (track) {
         vorn_playlist_add_entry(path);
     } else if (vorn_metaplaylist_holds(path)) {
-        if (vorn_developer) std::printf("Playlist %s is already in the meta-playlist\n", path);
+        if (vorn_developer) std::printf("Playlist %s is already in the meta-playlist\n", textsafe::printable(path).c_str());
     } else {
-        if (vorn_developer) std::printf("Adding metaplaylist %s from playlist\n", path);
+        if (vorn_developer) std::printf("Adding metaplaylist %s from playlist\n", textsafe::printable(path).c_str());
         vorn_metaplaylist_add_entry(path);
     }
 }
@@ -167,7 +168,7 @@ void vorn_create_playlist(const char *name_passed) {
     const std::string name_copy(name_passed);
     const char *playlist_filename = name_copy.c_str();
     playlist_path[0] = '\0';
-    if (text_mode()) std::printf("Reading playlist from %s ...\n", playlist_filename);
+    if (text_mode()) std::printf("Reading playlist from %s ...\n", textsafe::printable(playlist_filename).c_str());
 
     std::FILE *f = dosfs::open(playlist_filename, "rb");
     if (!f) {
@@ -175,7 +176,8 @@ void vorn_create_playlist(const char *name_passed) {
             if (text_mode()) std::printf("Not found, but ignoring due to -fnfnoquit option.\n");
             return;
         }
-        std::printf("\n   vorn_create_playlist(): Cannot open playlist '%s'\n\n", playlist_filename);
+        std::printf("\n   vorn_create_playlist(): Cannot open playlist '%s'\n\n",
+                    textsafe::printable(playlist_filename).c_str());
         std::fflush(stdout);
         std::exit(-1);
     }

@@ -14,6 +14,7 @@
 #include "platform/terminal.h"
 #include "scripts/scripts.h"
 #include "vis/vis.h"
+#include "platform/textsafe.h"
 
 #include <allegro.h>
 #include <climits>
@@ -35,11 +36,12 @@ void vorn_banner() {
 
 // Prints how to start the player, with the program's own file name.
 void vorn_usage(const char *program) {
+    const std::string name = textsafe::printable(program);
     std::printf("Usage: \n\n");
-    std::printf("%s song.mp3 {options}    : Play an MP3 file\n", program);
-    std::printf("%s song.mp2 {options}    : Play an MP2 file\n", program);
-    std::printf("%s song.m3u {options}    : Play a WinAmp playlist\n", program);
-    std::printf("%s song.pls {options}    : Play a Sonique playlist\n", program);
+    std::printf("%s song.mp3 {options}    : Play an MP3 file\n", name.c_str());
+    std::printf("%s song.mp2 {options}    : Play an MP2 file\n", name.c_str());
+    std::printf("%s song.m3u {options}    : Play a WinAmp playlist\n", name.c_str());
+    std::printf("%s song.pls {options}    : Play a Sonique playlist\n", name.c_str());
     std::printf("\nSee README.TXT for a full list of options.\n");
 }
 
@@ -67,7 +69,7 @@ void vorn_init() {
     reserve_voices(2, -1);
     set_volume_per_voice(0);
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
-        std::printf("Unable to install Allegro sound driver\n%s\n", allegro_error);
+        std::printf("Unable to install Allegro sound driver\n%s\n", textsafe::printable(allegro_error).c_str());
         std::exit(-1);
     }
     vorn_volume = get_config_int("[sound]", "digi_volume", vorn_volume);

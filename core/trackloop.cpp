@@ -139,7 +139,7 @@ bool keypad_selection() {
         selecting_track_flag = -1;
         if (vorn_developer)
             std::printf("OKAY: trackno >= 0 && trackno < vorn_playlist_num_to_play\nSelected track: %s\n",
-                        current_filename);
+                        textsafe::printable(current_filename).c_str());
         vorn_track_number = n + 1;
         return true;
     } else if (vorn_developer) {

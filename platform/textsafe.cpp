@@ -27,8 +27,14 @@ bool is_control(unsigned char c) { return c < 32 || c == 127; }
 
 std::string printable(const char *text) {
     std::string out;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p)
-        out += is_control(*p) ? '?' : static_cast<char>(*p);
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
+        if (p[0] == 0xC2 && p[1] >= 0x80 && p[1] <= 0x9F) {
+            out += '?';  // a C1 control (CSI among them) in its UTF-8 form
+            ++p;
+        } else {
+            out += is_control(*p) ? '?' : static_cast<char>(*p);
+        }
+    }
     return out;
 }
 

@@ -5,8 +5,9 @@
 
 namespace textsafe {
 
-// The text with every control byte (below 32, and 127) shown as '?', so that a file cannot
-// send escape sequences to the terminal. Other bytes stand as they are. Line ends that the
+// The text with every control byte (below 32, and 127) and every C1 control in its UTF-8 form
+// (U+0080..U+009F, which a UTF-8 terminal may take as CSI and the like) shown as '?', so that
+// a file cannot send escape sequences to the terminal. Other bytes stand as they are. Line ends that the
 // player itself writes are not passed through here.
 std::string printable(const char *text);
 // The text for the terminal: bytes 128..255 are DOS code-page 437 characters and are written

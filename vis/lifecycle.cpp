@@ -11,6 +11,7 @@
 #include "vis/title_timer.h"
 #include "vis/vis_internal.h"
 #include "vis/vis_state.h"
+#include "platform/textsafe.h"
 
 char gfx_driver_name[256] = "";
 
@@ -42,7 +43,7 @@ int vorn_gfx_init()
         if (set_gfx_mode(GFX_AUTODETECT, VORN_GFX_W, VORN_GFX_H, 0, 0) != 0) {
             if (vorn_developer)
                 std::printf("\nvorn_gfx_init():");
-            std::printf("\nUnable to set gfx mode: %s\n\n", allegro_error);
+            std::printf("\nUnable to set gfx mode: %s\n\n", textsafe::printable(allegro_error).c_str());
             return 0;
         }
     }

@@ -5,6 +5,7 @@
 #include "vis/vis_internal.h"
 
 #include "core/numtext.h"
+#include "platform/textsafe.h"
 
 #include <cmath>
 #include <cstdio>
@@ -79,7 +80,8 @@ void vorn_gfx_read_config() {
     if (any_row) {
         gfx_filter_divisor = get_config_int(section, "divisor", 0);
     } else {
-        std::printf("Warning: filter section [%s] not found, using a plain blur.\n", section);
+        std::printf("Warning: filter section [%s] not found, using a plain blur.\n",
+                    textsafe::printable(section).c_str());
         for (auto &column : gfx_filter_kernel)
             for (int &w : column) w = builtin_kernel_weight;
         gfx_filter_divisor = builtin_divisor;

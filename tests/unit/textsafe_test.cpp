@@ -11,6 +11,8 @@ TEST(TextSafe, ControlBytesBecomeQuestionMarks) {
         {"\x1b[2Jevil", "?[2Jevil"},
         {"tab\there\x7f", "tab?here?"},
         {"caf\xe9", "caf\xe9"},  // bytes above 127 stand as they are
+        {"\xc2\x9b" "2J\xc2\x85x\xc2\xa0", "?2J?x\xc2\xa0"},  // C1 controls in UTF-8 (not U+00A0)
+        {"end\xc2", "end\xc2"},
         {"", ""},
     };
     for (const auto &c : cases) EXPECT_EQ(textsafe::printable(c.in), c.out) << c.in;

@@ -1,0 +1,51 @@
+"""File names that carry terminal escape sequences (a playlist named "\\e[2J\\e[41mEVIL.m3u",
+tracks with an OSC title sequence or a UTF-8 CSI in their names): every text that comes from a
+file or a path reaches standard output in its safe form (control bytes as '?'), the playlist
+messages and the developer lines included, so nothing of the names acts on the terminal."""
+import os
+
+import rig
+
+ESC = "\x1b"
+CSI8 = "\u009b"  # a C1 CSI (C2 9B in UTF-8, the file system's encoding here)
+
+
+def check_clean(what, out):
+    rig.check(ESC not in out and "\x07" not in out and "\xc2\x9b" not in out,
+              "%s: a control sequence reached the output:\n%r" % (what, out))
+
+
+def main():
+    prog = rig.Program()
+    os.mkdir(prog.path("d"))
+    evil_list = ESC + "[2J" + ESC + "[41mEVIL.m3u"
+    track = ESC + "]0;OWNED" + "\x07" + "song.mp3"
+    broken = CSI8 + "2Jbroken.mp3"
+    rig.make_mp3(prog.path("d/" + track), seconds=0.3)
+    open(prog.path("d/" + broken), "wb").close()
+    with open(prog.path("d/" + evil_list), "w", encoding="utf-8") as f:
+        f.write(track + "\n" + broken + "\n" + ESC + "[5mgone.mp3\n")
+    with open(prog.path("d/other.m3u"), "w") as f:
+        f.write("\n")
+    lst = "d/" + evil_list
+
+    rc, out, err = prog.run([lst, "d/other.m3u", "-developer"], timeout=30)
+    check_clean("playlist run", out)
+    rig.check("Reading playlist from d/?[2J?[41mEVIL.m3u ...\n" in out, "reading line:\n" + out)
+    rig.check("  1 : d/?[2J?[41mEVIL.m3u\n" in out, "playlist list:\n" + out)
+    rig.check("Error: File 'd/?2Jbroken.mp3' could not be played.\n" in out, "unplayable line:\n" + out)
+    rig.check("Skipping non-existent file: d/?[5mgone.mp3\n" in out, "developer line:\n" + out)
+    rig.check("1. ?]0;Owned?song" in out, "track line:\n" + out)
+
+    rc, out, err = prog.run([prog.path("d/" + ESC + "[31mgone.mp3")], timeout=30)
+    check_clean("missing track", out)
+    rig.check(rc == 255 and "Error: File '%s' does not exist." % prog.path("d/?[31mgone.mp3") in out,
+              "missing track message (%d):\n%s" % (rc, out))
+
+    rc, out, err = prog.run(["d/" + ESC + "[31mnone.m3u"], timeout=30)
+    check_clean("missing playlist", out)
+    rig.check("Cannot open playlist 'd/?[31mnone.m3u'" in out, "missing playlist message:\n" + out)
+    print("ok")
+
+
+main()
