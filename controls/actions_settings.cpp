@@ -19,6 +19,13 @@
 
 namespace {
 
+// The volume moved by `step` (vol_up_down_speed, any int, so computed in 64 bits), kept
+// inside 0..255.
+int stepped_volume(long long step) {
+    const long long v = static_cast<long long>(vorn_volume) + step;
+    return static_cast<int>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
 // Sends the player volume to the CD drive in CD mode, else to the mixer.
 void apply_volume() {
     if (cd_mode)
@@ -80,8 +87,7 @@ int util_surround_toggle() {
 // Raises the volume by vol_up_down_speed, up to 255 (not while paused).
 int util_volume_up() {
     if (vorn_paused) return 0;
-    vorn_volume += vol_up_down_speed;
-    if (vorn_volume > 255) vorn_volume = 255;
+    vorn_volume = stepped_volume(vol_up_down_speed);
     apply_volume();
     std::snprintf(vorn_status, sizeof vorn_status, "VOL + \n");
     vorn_state = 4;
@@ -92,8 +98,7 @@ int util_volume_up() {
 // Lowers the volume by vol_up_down_speed, down to 0 (not while paused).
 int util_volume_down() {
     if (vorn_paused) return 0;
-    vorn_volume -= vol_up_down_speed;
-    if (vorn_volume < 0) vorn_volume = 0;
+    vorn_volume = stepped_volume(-static_cast<long long>(vol_up_down_speed));
     apply_volume();
     std::snprintf(vorn_status, sizeof vorn_status, "VOL - \n");
     vorn_state = 5;

@@ -276,8 +276,16 @@ int vorn_parse_commandline(int argc, char **argv) {
     vorn_playlist_entry = -1;
 
     if (vorn_developer) std::printf("Looking for playlist files on the command line\n");
-    for (int i = 1; i < argc; ++i)
-        if (names_playlist(argv[i])) vorn_metaplaylist_add_entry(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        if (!names_playlist(argv[i])) continue;
+        // A name that does not fit an entry would be cut, and the cut name can be another
+        // file: refused like a long track name (passed over with "-fnfnoquit").
+        if (std::strlen(argv[i]) >= sizeof(playlist_entry{}.filename)) {
+            if (!vorn_fnfnoquit) fatal("Error: File name '%s' is too long.\n\n", argv[i]);
+            continue;
+        }
+        vorn_metaplaylist_add_entry(argv[i]);
+    }
 
     return menu_asked ? -1 : 0;
 }

@@ -186,12 +186,16 @@ bool one_pass() {
 
     audio_engine *e = audio_engine_current;
     if (playback_quality > 0) {
-        for (int i = 0; i < playback_quality; ++i) {
-            if (vorn_paused) continue;
-            if (e->decode_frame() < 0) {
+        // The steps end at the first that decodes nothing: when one finds no free output
+        // buffer (or the end of the stream) so would the rest, so a pass keeps its pace
+        // whatever the quality is (-q 2147483647 too).
+        for (int i = 0; i < playback_quality && !vorn_paused; ++i) {
+            const int r = e->decode_frame();
+            if (r < 0) {
                 track_end_flag = -1;
                 selecting_track_flag = 0;
             }
+            if (r <= 0) break;
         }
     } else {
         if (!vorn_paused && e->fill_buffer() != 0) {
@@ -251,7 +255,8 @@ void next_file() {
 // The steps at the end of every track: fade, close, and the choice of the next file.
 void track_end() {
     audio_engine *e = audio_engine_current;
-    for (int v = vorn_volume; v >= 0; --v) {
+    // The mixer takes 0..255: a larger volume from the settings fades from 255.
+    for (int v = vorn_volume > 255 ? 255 : vorn_volume; v >= 0; --v) {
         set_volume(v, -1);
         e->decode_frame();
     }

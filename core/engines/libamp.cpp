@@ -4,6 +4,8 @@
 #include "core/engines/engines.h"
 #include "platform/ampkit.h"
 
+#include <climits>
+
 namespace {
 
 // After every kit step: the surround flag goes to the kit (it reaches the samples converted
@@ -17,10 +19,12 @@ void libamp_after_step() {
     e->elapsed_seconds = amp_play_time;
 }
 
-// Frames to seek for `seconds`: the product first, the quotient truncated toward zero.
-int libamp_frames(int seconds) {
+// Frames to seek for `seconds`: the product first, the quotient truncated toward zero, in
+// 64 bits (ffwd_rew_speed may be any int) and kept inside the range of an int.
+int libamp_frames(long long seconds) {
     if (amp_pollsize <= 0) return 0;
-    return static_cast<int>(static_cast<long long>(seconds) * amp_samprat / amp_pollsize);
+    const long long frames = seconds * amp_samprat / amp_pollsize;
+    return static_cast<int>(frames < INT_MIN ? INT_MIN : (frames > INT_MAX ? INT_MAX : frames));
 }
 
 }  // namespace
@@ -56,7 +60,7 @@ int audio_libamp_fast_forward(int seconds) {
 
 // Seeks back by the frames that many seconds hold.
 int audio_libamp_rewind(int seconds) {
-    seek_amp_rel(libamp_frames(-seconds));
+    seek_amp_rel(libamp_frames(-static_cast<long long>(seconds)));
     return 1;
 }
 

@@ -104,15 +104,27 @@ int audio_xaudio_fill_buffer() {
     return r;
 }
 
+namespace {
+
+// Seeks to the time code moved by `seconds`, computed in 64 bits (ffwd_rew_speed may be any
+// int); before the start is the start, as the kit has it.
+void xaudio_seek_by(long long seconds) {
+    if (!xaudio_decoder) return;
+    const long long t = static_cast<long long>(xaudio_time()) + seconds;
+    decoder_input_seek_to_time(xaudio_decoder, static_cast<float>(t < 0 ? 0 : t));
+}
+
+}  // namespace
+
 // Seeks to the time code plus the seconds.
 int audio_xaudio_fast_forward(int seconds) {
-    if (xaudio_decoder) decoder_input_seek_to_time(xaudio_decoder, static_cast<float>(xaudio_time() + seconds));
+    xaudio_seek_by(seconds);
     return 1;
 }
 
 // Seeks to the time code minus the seconds.
 int audio_xaudio_rewind(int seconds) {
-    if (xaudio_decoder) decoder_input_seek_to_time(xaudio_decoder, static_cast<float>(xaudio_time() - seconds));
+    xaudio_seek_by(-static_cast<long long>(seconds));
     return 1;
 }
 

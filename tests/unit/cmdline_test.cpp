@@ -269,4 +269,23 @@ TEST_F(Cmdline, MissingTrackIsFatal) {
             parse({huge}, false);
         },
         ::testing::ExitedWithCode(255), "Error: File name 'a+\\.mp3' is too long.");
+    // So is a playlist name of 512 characters or more (cut, it could name another file);
+    // with -fnfnoquit it is passed over, and a name of 511 characters is kept.
+    for (std::string list : {std::string(508, 'l') + ".m3u", std::string(600, 'l') + ".PLS"}) {
+        reset_globals();
+        EXPECT_EXIT(
+            {
+                ::dup2(2, 1);
+                parse({"song.mp3", list}, false);
+            },
+            ::testing::ExitedWithCode(255), "Error: File name 'l+\\.(m3u|PLS)' is too long.");
+        reset_globals();
+        parse({"-fnfnoquit", list});
+        EXPECT_EQ(vorn_metaplaylist_size, 0);
+    }
+    reset_globals();
+    const std::string longest = std::string(507, 'l') + ".m3u";
+    parse({longest});
+    ASSERT_EQ(vorn_metaplaylist_size, 1);
+    EXPECT_EQ(std::string(vorn_metaplaylist[0].filename), longest);
 }

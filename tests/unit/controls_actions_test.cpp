@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "dosfs_tempdir.h"
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -140,6 +141,15 @@ TEST_F(Actions, ResultAndEffect) {
          [] { EXPECT_EQ(vorn_volume, 128); EXPECT_STREQ(vorn_status, "------\n"); }},
         {"volume down held at 0", [] { vorn_volume = 3; vol_up_down_speed = 8; }, util_volume_down, 0,
          [] { EXPECT_EQ(vorn_volume, 0); EXPECT_STREQ(vorn_status, "VOL - \n"); EXPECT_EQ(vorn_state, 5); }},
+        // Extreme steps from the settings: computed in 64 bits, kept inside 0..255 both ways.
+        {"volume up by INT_MAX", [] { vol_up_down_speed = INT_MAX; }, util_volume_up, 0,
+         [] { EXPECT_EQ(vorn_volume, 255); }},
+        {"volume up by INT_MIN", [] { vol_up_down_speed = INT_MIN; }, util_volume_up, 0,
+         [] { EXPECT_EQ(vorn_volume, 0); }},
+        {"volume down by INT_MIN", [] { vol_up_down_speed = INT_MIN; }, util_volume_down, 0,
+         [] { EXPECT_EQ(vorn_volume, 255); }},
+        {"volume down by INT_MAX from INT_MAX", [] { vorn_volume = INT_MAX; vol_up_down_speed = INT_MAX; },
+         util_volume_down, 0, [] { EXPECT_EQ(vorn_volume, 0); }},
         {"volume down paused", [] { vorn_paused = 1; }, util_volume_down, 0,
          [] { EXPECT_EQ(vorn_volume, 128); EXPECT_EQ(vorn_state, 0); }},
         {"pause", [] {}, util_pause, 0,

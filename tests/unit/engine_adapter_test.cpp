@@ -9,6 +9,7 @@
 #include "platform/ampdecoder.h"
 #include "platform/ampkit.h"
 
+#include <climits>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -254,6 +255,32 @@ TEST_F(Engine, XaudioSeekFromTheTimeCode) {
     EXPECT_EQ(t.h * 3600 + t.m * 60 + t.s, 3603);
     e->rewind(5000);
     EXPECT_EQ(xaudio_decoder->status->timecode.h * 3600 + xaudio_decoder->status->timecode.s, 0);
+}
+
+// Seeks by the extreme numbers ffwd_rew_speed may hold: computed in 64 bits on both engines
+// (no overflow for the sanitizer to catch), to the start or past the end, and play goes on to
+// the end of the stream.
+TEST_F(Engine, ExtremeSeeks) {
+    for (int engine : {0, 1}) {
+        SCOPED_TRACE(engine);
+        start(engine);
+        ASSERT_NE(e->open(engine_fixture::tone({}).c_str()), 0);
+        card().free_buffers = 200;
+        for (int i = 0; i < 20; ++i) e->decode_frame();
+        e->rewind(INT_MIN);
+        e->rewind(INT_MAX);
+        e->decode_frame();
+        EXPECT_LE(e->elapsed_seconds, 1);
+        e->fast_forward(INT_MIN);
+        e->fast_forward(INT_MAX);
+        card().free_buffers = 100000;
+        int r = 0;
+        for (int i = 0; i < 5000 && r >= 0; ++i) r = e->decode_frame();
+        EXPECT_LT(r, 0) << "the stream did not end after a seek past its end";
+        e->close("");
+        audio_exit();
+        audio_engine_current = nullptr;
+    }
 }
 
 // LibAMP at the end: 0 while the end is still heard (silence queued behind it), then -1; by
