@@ -1,6 +1,7 @@
 """With "-keypadhack" the keys come one character at a time through the console reads:
 Enter (carriage return) goes to the next track, "*" pauses and resumes through the
-keypad-hack table's ASTERISK, and a lone ESC quits."""
+keypad-hack table's ASTERISK, the digits other than 4 and 6 type a track number through the
+keypad keys the table gives them (bound in the shipped key map), and a lone ESC quits."""
 import os
 import sys
 import time
@@ -19,6 +20,16 @@ def main():
     t.keys("Enter")
     t.wait_for("2. b")
     time.sleep(1)
+    # Digits: each run shows in the status line until the time-out takes it (out of range
+    # with two tracks, so it is dropped and play goes on).
+    for digits in ("102", "3789"):
+        for d in digits:
+            t.keys(d, literal=True)
+            time.sleep(0.1)
+        t.wait_for("] " + digits, timeout=5)
+        end = time.time() + 10
+        while "] " + digits in t.screen() and time.time() < end:
+            time.sleep(0.1)
     t.keys("*", literal=True)
     time.sleep(1.5)
     t.keys("*", literal=True)
