@@ -76,18 +76,18 @@ void track_start() {
     }
     if (use_gui) {
         char text[64];
-        vorn_gui_set_label(gui_filename_label, vorn_filename);
-        vorn_gui_set_label(gui_artist_label, vorn_id3_tag.artist);
-        vorn_gui_set_label(gui_title_label, vorn_id3_tag.title);
-        vorn_gui_set_label(gui_comment_label, vorn_id3_tag.comment);
-        vorn_gui_set_label(gui_year_label, vorn_id3_tag.year);
-        vorn_gui_set_label(gui_genre_label, vorn_genre_name(vorn_id3_tag.genre));
+        vorn_gui_set_label(gui_info_window, gui_filename_label, vorn_filename);
+        vorn_gui_set_label(gui_info_window, gui_artist_label, vorn_id3_tag.artist);
+        vorn_gui_set_label(gui_info_window, gui_title_label, vorn_id3_tag.title);
+        vorn_gui_set_label(gui_info_window, gui_comment_label, vorn_id3_tag.comment);
+        vorn_gui_set_label(gui_info_window, gui_year_label, vorn_id3_tag.year);
+        vorn_gui_set_label(gui_info_window, gui_genre_label, vorn_genre_name(vorn_id3_tag.genre));
         std::snprintf(text, sizeof text, "%dkbps / %2.1fkHz", e->bitrate, e->frequency / 1000.0);
-        vorn_gui_set_label(gui_rate_label, text);
+        vorn_gui_set_label(gui_info_window, gui_rate_label, text);
         std::snprintf(text, sizeof text, "MPEG Version %d Layer %d (%s)", e->mpeg_version, e->layer, mode);
-        vorn_gui_set_label(gui_type_label, text);
+        vorn_gui_set_label(gui_info_window, gui_type_label, text);
         vorn_gui_mark_dirty(gui_info_window);
-        vorn_gui_set_button_state(gui_pause_button, vorn_paused);
+        vorn_gui_set_button_state(gui_controls_window, gui_pause_button, vorn_paused);
         vorn_gui_mark_dirty(gui_controls_window);
     }
     choose_waveform_and_modifier();
@@ -168,9 +168,9 @@ bool one_pass() {
     if (use_gui) {
         char text[32];
         std::snprintf(text, sizeof text, "Track %d", vorn_track_number);
-        vorn_gui_set_label(gui_track_label, text);
+        vorn_gui_set_label(gui_controls_window, gui_track_label, text);
         std::snprintf(text, sizeof text, "%5s", show_time_remaining ? vorn_time_remaining : vorn_time);
-        vorn_gui_set_label(gui_time_label, text);
+        vorn_gui_set_label(gui_controls_window, gui_time_label, text);
         vorn_gui_mark_dirty(gui_controls_window);
     }
     if (lcd_enabled) {

@@ -1,0 +1,54 @@
+// Setting the GUI up: the mouse, the screen mode, the back buffer and the pointer, the
+// GUI's colours and the toolkit state.
+#include "gui/gui_state.h"
+
+#include "vis/vis_state.h"
+
+#include <allegro.h>
+#include <cstdio>
+#include <cstdlib>
+
+// Everything after the screen mode, in the order the player has always done it. Tests on
+// memory bitmaps call this without a screen.
+bool _vorn_gui_start() {
+    gui_back_buffer = create_bitmap_ex(8, gui_width, gui_height);
+    gui_pointer = create_bitmap_ex(8, 11, 19);
+    if (!gui_back_buffer || !gui_pointer) return false;
+    _vorn_gui_read_colours();
+    set_palette(vorn_palette);
+    gui_window_count = 0;
+    gui_drag_window = -1;
+    gui_title_height = text_height(font) + 4;
+    gui_border = 4;
+    _vorn_gui_draw_pointer_image();
+    return true;
+}
+
+namespace {
+
+// Sizes an X window can have (its sides are 16-bit); a side of 0 makes the X server
+// refuse the window and end the program inside the library.
+constexpr int largest_side = 32767;
+
+}  // namespace
+
+// Installs the mouse (without one the pointer stays at the top-left corner and nothing is
+// clicked), sets the screen and starts the toolkit. A screen that cannot be had, or
+// bitmaps that cannot be made, end the program: the GUI cannot run without them.
+void vorn_gui_init() {
+    install_mouse();
+    gui_width = get_config_int("[gui]", "width", 640);
+    gui_height = get_config_int("[gui]", "height", 480);
+    bool size_ok = gui_width >= 1 && gui_width <= largest_side && gui_height >= 1 && gui_height <= largest_side;
+    if (!size_ok || set_gfx_mode(GFX_AUTODETECT, gui_width, gui_height, 0, 0) != 0) {
+        std::printf("Unable to set the GUI's %dx%d graphics mode: %s\n", gui_width, gui_height,
+                    size_ok ? allegro_error : "[gui] width and height must be 1 to 32767");
+        std::exit(-1);
+    }
+    clear_to_color(screen, 0);
+    if (!_vorn_gui_start()) {
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        std::printf("vorn_gui_init(): Out of memory when allocating the GUI's bitmaps\n");
+        std::exit(-1);
+    }
+}

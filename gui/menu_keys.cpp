@@ -1,0 +1,35 @@
+// Keys for the options menu: the terminal's keys go into the key state through the
+// terminal key layer even in keypad-hack mode or with the keyboard removed by an input
+// script, so the menu can always be left; in the GUI's window the library's keyboard
+// adds its own. A terminal sends no release: a key counts as held while the key layer
+// keeps it marked.
+#include "gui/gui_state.h"
+
+#include "controls/controls.h"
+#include "core/options.h"
+#include "core/state.h"
+#include "platform/dosrt.h"
+#include "platform/terminal.h"
+#include "platform/termkeys.h"
+
+#include <allegro.h>
+
+void _vorn_menu_poll_keys() {
+    if (keyboard_needs_poll()) poll_keyboard();
+    termkeys::poll();
+}
+
+void _vorn_menu_wait_release(int code) {
+    for (;;) {
+        _vorn_menu_poll_keys();
+        if (!key[code] || quit_flag) return;
+        _vorn_menu_idle();
+    }
+}
+
+void _vorn_menu_idle() { dpmi::yield(); }
+
+bool _vorn_menu_can_be_answered() {
+    if (term::stdin_is_tty()) return true;
+    return use_gui && keyboard_driver && !keypadhack_enabled && !keyboard_removed;
+}

@@ -1,0 +1,30 @@
+// The GUI's repaint schedule: at most 70 frames a second, as the visualisation's, since
+// copying the whole screen at every pass of the player would take a whole core.
+#include "gui/gui_state.h"
+
+namespace {
+
+// One frame at 70 Hz, in microseconds.
+constexpr long long frame_period_us = 1000000 / 70;
+// A pass this much before its slot still takes it: passes that the visualisation paces to
+// the same rate arrive with some jitter around the slot and must not miss every other one.
+constexpr long long early_us = frame_period_us / 4;
+
+// Start of the next frame's slot; 0 until the first frame.
+long long next_slot_us = 0;
+
+}  // namespace
+
+// Frames take slots one period apart. A frame shown in its slot (or up to a quarter period
+// before it) moves the schedule on by one period, so the average stays at 70 a second or
+// below; a frame that comes more than a period late starts the schedule afresh from now.
+bool _vorn_gui_frame_due(long long now_us) {
+    if (next_slot_us != 0 && now_us < next_slot_us - early_us) return false;
+    if (next_slot_us == 0 || now_us > next_slot_us + frame_period_us)
+        next_slot_us = now_us + frame_period_us;
+    else
+        next_slot_us += frame_period_us;
+    return true;
+}
+
+void _vorn_gui_frame_reset() { next_slot_us = 0; }

@@ -1,0 +1,36 @@
+// The mouse pointer's picture: an arrow in the shadow colour filled with the highlight,
+// its tip at the top-left pixel.
+#include "gui/gui_state.h"
+
+#include <allegro.h>
+
+// Row by row from the top: 0 transparent, 1 shadow, 2 highlight.
+const unsigned char gui_pointer_image[19][11] = {
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // S..........
+    {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // SS.........
+    {1, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0},  // SHS........
+    {1, 2, 2, 1, 0, 0, 0, 0, 0, 0, 0},  // SHHS.......
+    {1, 2, 2, 2, 1, 0, 0, 0, 0, 0, 0},  // SHHHS......
+    {1, 2, 2, 2, 2, 1, 0, 0, 0, 0, 0},  // SHHHHS.....
+    {1, 2, 2, 2, 2, 2, 1, 0, 0, 0, 0},  // SHHHHHS....
+    {1, 2, 2, 2, 2, 2, 2, 1, 0, 0, 0},  // SHHHHHHS...
+    {1, 2, 2, 2, 2, 2, 2, 2, 1, 0, 0},  // SHHHHHHHS..
+    {1, 2, 2, 2, 2, 2, 2, 2, 2, 1, 0},  // SHHHHHHHHS.
+    {1, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1},  // SHHHHHSSSSS
+    {1, 2, 2, 1, 2, 2, 1, 0, 0, 0, 0},  // SHHSHHS....
+    {1, 2, 1, 0, 1, 2, 2, 1, 0, 0, 0},  // SHS.SHHS...
+    {1, 1, 0, 0, 1, 2, 2, 1, 0, 0, 0},  // SS..SHHS...
+    {1, 0, 0, 0, 0, 1, 2, 2, 1, 0, 0},  // S....SHHS..
+    {0, 0, 0, 0, 0, 1, 2, 2, 1, 0, 0},  // .....SHHS..
+    {0, 0, 0, 0, 0, 0, 1, 2, 2, 1, 0},  // ......SHHS.
+    {0, 0, 0, 0, 0, 0, 1, 2, 2, 1, 0},  // ......SHHS.
+    {0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0},  // .......SS..
+};
+
+// Clears the pointer bitmap to the mask colour and puts each pixel of the table in.
+void _vorn_gui_draw_pointer_image() {
+    static const int colour_of_code[3] = {0, GUI_SHADOW, GUI_HIGHLIGHT};
+    clear_to_color(gui_pointer, 0);
+    for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < 11; ++x) putpixel(gui_pointer, x, y, colour_of_code[gui_pointer_image[y][x]]);
+}
