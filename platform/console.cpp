@@ -25,6 +25,16 @@ void gotoxy(int x, int y) {
     std::printf("\033[%d;%dH", y, x);
 }
 
+void move_cursor(int x, int y) {
+    int rows = y - cursor_row;
+    cursor_row = y;
+    if (!term::stdout_is_tty()) return;
+    if (rows < 0) std::printf("\033[%dA", -rows);
+    if (rows > 0) std::printf("\033[%dB", rows);
+    std::printf("\r");
+    if (x > 1) std::printf("\033[%dC", x - 1);
+}
+
 int wherey() { return cursor_row; }
 
 // Like the PC's console, the colour applies to cprintf output only; printf keeps the

@@ -12,6 +12,10 @@ enum { NOCURSOR = 0, SOLIDCURSOR = 1, NORMALCURSOR = 2 };
 void _setcursortype(int shape);
 // Moves the cursor to column x, row y (1-based) and remembers the row.
 void gotoxy(int x, int y);
+// Moves the cursor to column x of tracked row y by steps from the tracked row (up or down,
+// then across), so that it reaches the right line wherever the tracked rows lie on the
+// real screen; remembers the row. Writes nothing when stdout is not a terminal.
+void move_cursor(int x, int y);
 // The tracked cursor row (1-based); never asks the terminal.
 int wherey();
 // Foreground text colour (0..15, the PC's colour numbers) for later cprintf output.

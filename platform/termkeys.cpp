@@ -23,6 +23,7 @@ std::string pending;             // bytes not decoded yet (the start of an escap
 long long pending_at = 0;        // when bytes last arrived
 std::deque<queued_key> queue;    // keys decoded and not yet marked
 long long held_at[KEY_MAX] = {}; // when each key marked here was last sent (0: not held)
+int char_key[256] = {};          // keys that typed characters mark instead of their own (0: own)
 
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -137,6 +138,7 @@ void take(const token &t) {
         return;
     }
     int code = key_of(t);
+    if (t.key <= 0 && t.ch >= 0 && t.ch < 256 && char_key[t.ch]) code = char_key[t.ch];
     if (code <= 0 || static_cast<int>(queue.size()) >= QUEUE_MAX) return;
     bool ctrl = t.alt && t.ch >= '0' && t.ch <= '9';
     queue.push_back({code, ctrl});
@@ -217,6 +219,10 @@ int key_of(const token &t) {
     if (t.key > 0) return t.key;
     if (t.ch >= 0) return key_for_char(t.ch);
     return 0;
+}
+
+void set_char_key(int ch, int code) {
+    if (ch >= 0 && ch < 256) char_key[ch] = code;
 }
 
 // Keeps the bytes for the next step and notes when they came.

@@ -38,6 +38,11 @@ int key_for_char(int ch);
 // The Allegro key code of a decoded token (0 when it stands for no key).
 int key_of(const token &t);
 
+// Makes the typed character `ch` (0..255) mark key `code` in place of its usual key; code 0
+// gives the character its usual key back. The options menu counts a typed '+' as the main
+// keyboard's +/= key, where play counts it as the keypad's.
+void set_char_key(int ch, int code);
+
 // Adds bytes that arrived at time `now_ms` (milliseconds of a steady clock).
 void feed(const unsigned char *bytes, int n, long long now_ms);
 // Decodes what has been fed (a lone ESC once it is ESC_WAIT_MS old), releases keys not sent
