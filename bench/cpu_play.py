@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Whole-process CPU time of playing a 20-second file in text mode with the shipped vorn.ini,
-side by side with the mpg123 command-line player on the same file and the same ALSA sink.
+"""Whole-process CPU time of playing a 20-second file with the shipped vorn.ini in text
+mode, with the visualisation ("-g"), with the GUI ("-gui") and with both, side by side with
+the mpg123 command-line player on the same file and the same ALSA sink. The windows open on
+the display in $DISPLAY, or on a private X server (whose own CPU time is not counted).
 
     python3 bench/cpu_play.py [path/to/vorn]
 
-Prints both figures, vorn's share of one core over the track, and the ratio of the two.
+Prints each figure with vorn's share of one core over the track, the ratio of text mode to
+mpg123, and the ratio of "-gui" to "-g".
 """
 import os
 import resource
@@ -32,13 +35,17 @@ def main():
         os.environ["VORN_BINARY"] = sys.argv[1]
     prog = rig.Program()
     track = rig.make_mp3(prog.path("bench.mp3"), freq=440, seconds=20.0)
-    vorn_cpu, vorn_wall = cpu_of([prog.exe, track], env=prog.env(), cwd=prog.dir)
+    figures = {}
+    for name, options in (("text", []), ("-g", ["-g"]), ("-gui", ["-gui"]), ("-gui -g", ["-gui", "-g"])):
+        cpu, wall = cpu_of([prog.exe, track] + options, env=prog.env(), cwd=prog.dir)
+        figures[name] = cpu
+        print("vorn %-8s: %.3f s CPU over %.1f s (%.2f %% of one core)" %
+              (name, cpu, wall, 100.0 * cpu / max(wall, 1e-9)))
     sink = prog.path("mpg123.raw")
     mpg_cpu, mpg_wall = cpu_of(["mpg123", "-q", "-o", "alsa", "-a", "file:%s,raw" % sink, track])
-    print("vorn   : %.3f s CPU over %.1f s (%.2f %% of one core)" %
-          (vorn_cpu, vorn_wall, 100.0 * vorn_cpu / max(vorn_wall, 1e-9)))
-    print("mpg123 : %.3f s CPU over %.1f s" % (mpg_cpu, mpg_wall))
-    print("ratio  : %.2f x" % (vorn_cpu / max(mpg_cpu, 1e-9)))
+    print("mpg123       : %.3f s CPU over %.1f s" % (mpg_cpu, mpg_wall))
+    print("text / mpg123: %.2f x" % (figures["text"] / max(mpg_cpu, 1e-9)))
+    print("-gui / -g    : %.2f x" % (figures["-gui"] / max(figures["-g"], 1e-9)))
 
 
 main()

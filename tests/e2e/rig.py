@@ -289,6 +289,17 @@ def loud_span(samples, threshold=1000, window=441):
     return first, last
 
 
+def check_heard_whole(samples, at_least):
+    """Checks that a tone was heard for at least `at_least` windows of 100 ms, without a
+    quiet window between its first and its last; the indexes of the loud windows."""
+    levels = window_levels(samples)
+    loud = [i for i, v in enumerate(levels) if v > 2000]
+    check(len(loud) >= at_least, "only %d loud windows of 100 ms, not %d" % (len(loud), at_least))
+    gaps = [i for i in range(loud[0], loud[-1]) if levels[i] < 2000]
+    check(not gaps, "the tone breaks off in %d windows of 100 ms" % len(gaps))
+    return loud
+
+
 def window_levels(samples, window=4410):
     """RMS level of each 100 ms window."""
     return [rms(samples, i, i + window) for i in range(0, len(samples) - window + 1, window)]
@@ -403,6 +414,16 @@ def xwd_picture(win):
             row.append(tuple(((v & m) >> s) * 255 // ((m >> s) or 1) for m, s in zip(masks, shifts)))
         rows.append(row)
     return width, height, rows
+
+
+def check_pictures_move(pictures):
+    """Checks that a series of pictures (rows of pixels) moves: each differs from the one
+    before, and the last has at least four colours."""
+    changed = sum(1 for a, b in zip(pictures, pictures[1:]) if a != b)
+    check(changed == len(pictures) - 1,
+          "the picture stood still between %d of %d shots" % (len(pictures) - 1 - changed, len(pictures) - 1))
+    colours = set(px for row in pictures[-1] for px in row)
+    check(len(colours) >= 4, "the picture has only %d colours" % len(colours))
 
 
 def x_key(win, keyname, hold=0.1):

@@ -18,12 +18,7 @@ def main():
     for _ in range(4):
         time.sleep(0.25)
         pictures.append(rig.xwd_picture(win)[2])
-    changed = sum(1 for a, b in zip(pictures, pictures[1:]) if a != b)
-    rig.check(changed == len(pictures) - 1,
-              "the picture stood still between %d of %d shots" % (len(pictures) - 1 - changed,
-                                                                    len(pictures) - 1))
-    colours = set(px for row in pictures[-1] for px in row)
-    rig.check(len(colours) >= 4, "the picture has only %d colours" % len(colours))
+    rig.check_pictures_move(pictures)
 
     try:
         out, err = p.communicate(timeout=30)
@@ -37,11 +32,7 @@ def main():
 
     # The frames' decode steps keep the stream fed: the tone is heard whole, without gaps.
     left, right = prog.captured()
-    levels = rig.window_levels(left)
-    loud = [i for i, v in enumerate(levels) if v > 2000]
-    rig.check(len(loud) >= 50, "only %d loud windows of 100 ms in a 6 s tone" % len(loud))
-    gaps = [i for i in range(loud[0], loud[-1]) if levels[i] < 2000]
-    rig.check(not gaps, "the tone breaks off in %d windows of 100 ms" % len(gaps))
+    loud = rig.check_heard_whole(left, 50)
     f = rig.frequency(left, loud[0] * 4410 + 4410, loud[0] * 4410 + 3 * 44100)
     rig.check(abs(f - 440) < 3, "the tone sounds at %.1f Hz, not 440 Hz" % f)
     print("ok")
