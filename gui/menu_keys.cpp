@@ -27,9 +27,9 @@ void _vorn_menu_wait_release(int code) {
     }
 }
 
-void _vorn_menu_idle() { dpmi::yield(); }
+void _vorn_menu_idle() { dosrt::yield(); }
 
 bool _vorn_menu_can_be_answered() {
-    if (term::stdin_is_tty()) return true;
+    if (terminal::stdin_is_tty()) return true;
     return use_gui && keyboard_driver && !keypadhack_enabled && !keyboard_removed;
 }

@@ -41,10 +41,10 @@ void reprint(int n, const char *format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    const int row = conio::wherey();
-    conio::move_cursor(1, row - (7 - n));
-    conio::cprintf("%s", text);
-    conio::move_cursor(1, row);
+    const int row = console::wherey();
+    console::move_cursor(1, row - (7 - n));
+    console::cprintf("%s", text);
+    console::move_cursor(1, row);
     std::fflush(stdout);
 }
 
@@ -87,17 +87,17 @@ void menu_pass() {
 // cleared, and play begins with the settings as they stand. A set quit_flag (a signal)
 // leaves the menu too, so that the player can end.
 void vorn_options_menu() {
-    conio::cprintf("VORN Options Menu\n");
-    conio::cprintf("=================\n");
-    conio::cprintf("\n");
-    conio::cprintf("This allows you to set some of the non-specialised options by\n");
-    conio::cprintf("pressing the appropriate number to toggle the option ON or OFF.\n");
-    conio::cprintf("Where a value is required, hold down the appropriate number, and \n");
-    conio::cprintf("use the + and - keys (not keypad) to alter the value.\n\n");
-    conio::cprintf("Press ENTER when you are ready to begin, or press ESC to quit.\n\n");
-    for (const menu_switch &s : switches) conio::cprintf(s.format, on_off(*s.setting));
-    conio::cprintf("5. Tracks to play     : %d      \n", vorn_playlist_num_to_play);
-    conio::cprintf("6. Playback quality   : %d      \n", playback_quality);
+    console::cprintf("VORN Options Menu\n");
+    console::cprintf("=================\n");
+    console::cprintf("\n");
+    console::cprintf("This allows you to set some of the non-specialised options by\n");
+    console::cprintf("pressing the appropriate number to toggle the option ON or OFF.\n");
+    console::cprintf("Where a value is required, hold down the appropriate number, and \n");
+    console::cprintf("use the + and - keys (not keypad) to alter the value.\n\n");
+    console::cprintf("Press ENTER when you are ready to begin, or press ESC to quit.\n\n");
+    for (const menu_switch &s : switches) console::cprintf(s.format, on_off(*s.setting));
+    console::cprintf("5. Tracks to play     : %d      \n", vorn_playlist_num_to_play);
+    console::cprintf("6. Playback quality   : %d      \n", playback_quality);
     std::fflush(stdout);
 
     if (!_vorn_menu_can_be_answered()) {
