@@ -3,6 +3,7 @@
 #include "controls_fixture.h"
 #include "core/engine.h"
 #include "dosfs_tempdir.h"
+#include "scripts/scripts.h"
 
 #include <climits>
 #include <functional>
@@ -155,9 +156,10 @@ TEST_F(Actions, ResultAndEffect) {
         {"pause", [] {}, util_pause, 0,
          [] { EXPECT_EQ(vorn_paused, 1); EXPECT_EQ(vorn_volume, 128); EXPECT_EQ(lcd_refresh.load(), -1); }},
         {"resume", [] { vorn_paused = 1; }, util_pause, 0, [] { EXPECT_EQ(vorn_paused, 0); }},
-        {"rewind", [] {}, util_rewind, 0,
+        // The status texts use the symbols an LCD script chose.
+        {"rewind", [] { lcd_rew_symbol = '<'; }, util_rewind, 0,
          [] { EXPECT_EQ(seeks, std::vector<int>{-2}); EXPECT_STREQ(vorn_status, "<<REW \n"); EXPECT_EQ(vorn_state, 2); }},
-        {"fast forward", [] {}, util_fast_forward, 0,
+        {"fast forward", [] { lcd_play_symbol = '>'; }, util_fast_forward, 0,
          [] { EXPECT_EQ(seeks, std::vector<int>{2}); EXPECT_STREQ(vorn_status, "FFWD>>\n"); EXPECT_EQ(vorn_state, 3); }},
         {"seeking in CD mode", [] { cd_mode = 1; }, util_fast_forward, 0,
          [] { EXPECT_TRUE(seeks.empty()); cd_mode = 0; }},

@@ -1,0 +1,31 @@
+// The scripts' delay: while a script waits, the music and the controls go on.
+#include "scripts/host.h"
+
+#include "controls/controls.h"
+#include "core/engine.h"
+#include "core/sleep.h"
+#include "core/state.h"
+#include "platform/dosrt.h"
+#include "platform/scriptguard.h"
+
+#include <chrono>
+
+// The time is measured on a steady clock; between ticks the time slice is given up, so a
+// script that waits costs no more than a playing track. A quit (the user's, the sleep timer's
+// or a signal's) ends the wait at once, so the track loop sees it without the script's delay.
+void script_delay(int ms) {
+    scriptguard::host_section host;
+    if (ms < 0) ms = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        script_delay_tick();
+        if (quit_flag || std::chrono::steady_clock::now() >= end) break;
+        dpmi::yield();
+    }
+}
+
+void script_delay_tick() {
+    vorn_sleep_poll();
+    if (!vorn_paused && audio_engine_current) audio_engine_current->decode_frame();
+    vorn_poll_input(1);
+}

@@ -1,0 +1,125 @@
+// The script host shared by both drivers: the common symbols, loading, calls by name, the
+// release and the banner.
+#include "scripts/host.h"
+
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/dosfs.h"
+#include "platform/ports.h"
+#include "platform/scriptrt.h"
+#include "platform/serial.h"
+#include "scripts/scripts.h"
+
+#include <allegro.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The C library's text functions, as the scripts call them.
+int host_strcmp(const char *a, const char *b) { return std::strcmp(a, b); }
+int host_strlen(const char *s) { return static_cast<int>(std::strlen(s)); }
+
+// The 15 symbols every driver script may import, in their order.
+const script_symbol common_symbols[] = {
+    {"printf", reinterpret_cast<const void *>(&scriptrt::script_printf)},
+    {"sprintf", reinterpret_cast<const void *>(&scriptrt::script_sprintf)},
+    {"strcmp", reinterpret_cast<const void *>(&host_strcmp)},
+    {"strlen", reinterpret_cast<const void *>(&host_strlen)},
+    {"gotoxy", reinterpret_cast<const void *>(&conio::gotoxy)},
+    {"wherey", reinterpret_cast<const void *>(&conio::wherey)},
+    {"inportb", reinterpret_cast<const void *>(&ports::inportb)},
+    {"outportb", reinterpret_cast<const void *>(&ports::outportb)},
+    {"delay", reinterpret_cast<const void *>(&script_delay)},
+    {"bioscom", reinterpret_cast<const void *>(&serial::bioscom)},
+    {"vorn_developer", &vorn_developer},
+    {"vorn_shared_int", &vorn_shared_int},
+    {"vorn_shared_char", vorn_shared_char},
+    {"vorn_shared_long", &vorn_shared_long},
+    {"vorn_shared_float", &vorn_shared_float},
+};
+
+// The devices of the COM ports: [serial] com1 .. com4 name a device file each.
+void read_serial_settings() {
+    for (int port = 0; port < 4; ++port) {
+        char key[8];
+        std::snprintf(key, sizeof key, "com%d", port + 1);
+        const char *device = get_config_string("[serial]", key, "");
+        serial::configure(port, device && *device ? dosfs::resolve(device).c_str() : nullptr);
+    }
+}
+
+// A driver text of 256 bytes, printed up to its terminator or its end.
+int text_length(const char *text) { return static_cast<int>(strnlen(text, 256)); }
+
+}  // namespace
+
+void vorn_export_common_symbols() {
+    if (!common_symbols_pending) return;
+    common_symbols_pending = 0;
+    scInitialize();
+    script_register(common_symbols, static_cast<int>(sizeof common_symbols / sizeof common_symbols[0]));
+    ports::set_trace(&vorn_developer);
+    read_serial_settings();
+}
+
+void script_register(const script_symbol *table, int count) {
+    for (int i = 0; i < count; ++i) scRegister_Symbol(table[i].name, table[i].address);
+}
+
+std::string script_file(const char *path) {
+    std::string resolved = dosfs::resolve(path);
+    if (resolved.empty() || resolved[0] == '/' || dosfs::exists(resolved.c_str())) return resolved;
+    char beside[1024];
+    replace_filename(beside, vorn_ini_file, path, sizeof beside);
+    std::string there = dosfs::resolve(beside);
+    return dosfs::exists(there.c_str()) ? there : resolved;
+}
+
+void script_load(const char *label, const char *path, scScript &image, scInstance &instance) {
+    std::string file = script_file(path);
+    scScript compiled = scCompile_File(file.c_str());
+    if (!compiled) {
+        std::printf("Failed to load %s driver: %s\n", label, path);
+        std::printf("%s\n", scLast_Error_Text());
+        std::exit(-1);
+    }
+    scInstance created = scCreate_Instance(compiled, nullptr);
+    if (!created) {
+        std::printf("Failed to instance %s driver: %s\n", label, path);
+        std::printf("%s\n", scLast_Error_Text());
+        std::exit(-1);
+    }
+    image = compiled;
+    instance = created;
+}
+
+void script_call(const char *label, scInstance instance, const char *name) {
+    if (scCall_Instance(instance, scGet_Symbol(instance, name)) != SC_CALL_CRASHED) return;
+    std::printf("\n%s driver crashed\n", label);
+    std::printf("%s\n", scLast_Error_Text());
+    std::fflush(stdout);
+    std::exit(-1);
+}
+
+void script_release(scScript &image, scInstance &instance) {
+    scFree_Instance(instance);
+    scFree_Script(image);
+    instance = nullptr;
+    image = nullptr;
+}
+
+void script_banner(const char *title, const char *name, float version, const char *author,
+                   const char *email, const char *description) {
+    static const char rule[] = "======================================================================";
+    std::printf("%s\n", rule);
+    std::printf("%s", title);
+    std::printf("%s\n", rule);
+    std::printf("Driver name        : %.*s\n", text_length(name), name);
+    std::printf("Driver version     : %.2f\n", static_cast<double>(version));
+    std::printf("Author name        : %.*s\n", text_length(author), author);
+    std::printf("Author email       : %.*s\n", text_length(email), email);
+    std::printf("Driver description : %.*s\n", text_length(description), description);
+    std::printf("\n\n");
+}

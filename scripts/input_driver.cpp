@@ -1,0 +1,93 @@
+// The input-driver script: loaded while the command line is parsed ("-indrv"), polled on every
+// run of the controls, released at the normal shutdown.
+#include "scripts/host.h"
+
+#include "controls/controls.h"
+#include "core/state.h"
+#include "platform/console.h"
+#include "scripts/scripts.h"
+
+#include <allegro.h>
+#include <string>
+
+namespace {
+
+constexpr const char *LABEL = "INPUT";
+
+// The functions as scripts see them: the console's key reads take no arguments.
+int script_kbhit() { return conio::kbhit(); }
+int script_getch() { return conio::getch(); }
+
+#define ACTION(name) {#name, reinterpret_cast<const void *>(&name)}
+
+// The input script's own symbols, after the common ones, in their order.
+const script_symbol input_symbols[] = {
+    {"input_driver_name", input_driver_name},
+    {"input_driver_author", input_driver_author},
+    {"input_driver_author_email", input_driver_author_email},
+    {"input_driver_description", input_driver_description},
+    {"input_driver_version", &input_driver_version},
+    {"input_driver_return_value", &input_driver_return_value},
+    {"kbhit", reinterpret_cast<const void *>(&script_kbhit)},
+    {"getch", reinterpret_cast<const void *>(&script_getch)},
+    {"remove_keyboard", reinterpret_cast<const void *>(&vorn_input_remove_keyboard)},
+    ACTION(util_quit),
+    ACTION(util_screenshot),
+    ACTION(util_previous_track),
+    ACTION(util_next_track),
+    ACTION(util_random_toggle),
+    ACTION(util_scroll_track_title),
+    ACTION(util_surround_toggle),
+    ACTION(util_volume_up),
+    ACTION(util_volume_down),
+    ACTION(util_graphics_toggle),
+    ACTION(util_pause),
+    ACTION(util_pad),
+    ACTION(util_previous_playlist),
+    ACTION(util_next_playlist),
+    ACTION(util_rewind),
+    ACTION(util_fast_forward),
+    ACTION(util_continuous_toggle),
+    ACTION(util_sync_toggle),
+    ACTION(util_time_remain_toggle),
+    ACTION(util_previous_n_tracks),
+    ACTION(util_next_n_tracks),
+};
+
+#undef ACTION
+
+// Registers the symbols and loads the script at `path`; returns only on success.
+void vorn_input_driver_load(const char *path) {
+    vorn_export_common_symbols();
+    script_register(input_symbols, static_cast<int>(sizeof input_symbols / sizeof input_symbols[0]));
+    script_load(LABEL, path, input_driver_script, input_driver_instance);
+}
+
+}  // namespace
+
+// A second "-indrv" first releases the instance the first one started: only the later one is
+// polled and released, and the earlier one's memory is not lost.
+void vorn_input_driver_start() {
+    if (input_driver_instance || input_driver_script) script_release(input_driver_script, input_driver_instance);
+    set_config_file(vorn_ini_file);
+    const char *named = get_config_string("[input]", "driver", "NONE");
+    const std::string path = named ? named : "NONE";
+    vorn_input_driver_load(path.c_str());
+    script_call(LABEL, input_driver_instance, "input_driver_init");
+    script_banner("VORN INPUT Driver\n", input_driver_name, input_driver_version, input_driver_author,
+                  input_driver_author_email, input_driver_description);
+}
+
+int vorn_input_driver_poll() {
+    script_call(LABEL, input_driver_instance, "input_driver_poll");
+    return input_driver_return_value;
+}
+
+void vorn_input_driver_exit() { script_release(input_driver_script, input_driver_instance); }
+
+void vorn_input_driver_call(const char *name) { script_call(LABEL, input_driver_instance, name); }
+
+void vorn_input_remove_keyboard() {
+    keyboard_removed = -1;
+    remove_keyboard();
+}
