@@ -24,6 +24,8 @@
 #define VORN_TCC_DIR "/usr/lib/x86_64-linux-gnu/tcc"
 #endif
 
+namespace scriptengine {
+
 struct scScript_ {
     std::string path;    // the file as named, for the messages
     std::string source;  // the translated text, led by a #line naming the file
@@ -129,7 +131,7 @@ scScript scCompile_File(const char *path) {
 
     auto *image = new scScript_;
     image->path = path;
-    image->source = "#line 1 " + quoted(path) + "\n" + scriptsrc::translate(text.str());
+    image->source = "#line 1 " + quoted(path) + "\n" + scriptsource::translate(text.str());
     messages m{path, {}};
     TCCState *s = new_state(m);
     bool ok = s && tcc_compile_string(s, image->source.c_str()) >= 0;
@@ -236,3 +238,5 @@ void scReset() {
     symbols.clear();
     error_text[0] = '\0';
 }
+
+}  // namespace scriptengine

@@ -20,6 +20,8 @@
 
 #include <cstddef>
 
+namespace scriptengine {
+
 struct scScript_;
 struct scInstance_;
 // A compiled script (an image): its translated text, ready to be instanced.
@@ -71,3 +73,5 @@ const char *scLast_Error_Text();
 
 // Forgets every registered symbol and the error text (for tests).
 void scReset();
+
+}  // namespace scriptengine

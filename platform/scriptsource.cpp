@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace scriptsrc {
+namespace scriptsource {
 namespace {
 
 // The words that may stand together in one list of declaration specifiers (and `import`,
@@ -158,4 +158,4 @@ std::string translate(const std::string &in) {
     return out;
 }
 
-}  // namespace scriptsrc
+}  // namespace scriptsource

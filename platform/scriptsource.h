@@ -22,10 +22,10 @@
 
 #include <string>
 
-namespace scriptsrc {
+namespace scriptsource {
 
 // The script text `text` translated as above; the result has the same length and the same
 // line breaks as `text`.
 std::string translate(const std::string &text);
 
-}  // namespace scriptsrc
+}  // namespace scriptsource

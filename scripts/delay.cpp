@@ -20,7 +20,7 @@ void script_delay(int ms) {
     for (;;) {
         script_delay_tick();
         if (quit_flag || std::chrono::steady_clock::now() >= end) break;
-        dpmi::yield();
+        dosrt::yield();
     }
 }
 

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace scriptengine;
+
 namespace {
 
 // The C library's text functions, as the scripts call them.
@@ -27,8 +29,8 @@ const script_symbol common_symbols[] = {
     {"sprintf", reinterpret_cast<const void *>(&scriptrt::script_sprintf)},
     {"strcmp", reinterpret_cast<const void *>(&host_strcmp)},
     {"strlen", reinterpret_cast<const void *>(&host_strlen)},
-    {"gotoxy", reinterpret_cast<const void *>(&conio::gotoxy)},
-    {"wherey", reinterpret_cast<const void *>(&conio::wherey)},
+    {"gotoxy", reinterpret_cast<const void *>(&console::gotoxy)},
+    {"wherey", reinterpret_cast<const void *>(&console::wherey)},
     {"inportb", reinterpret_cast<const void *>(&ports::inportb)},
     {"outportb", reinterpret_cast<const void *>(&ports::outportb)},
     {"delay", reinterpret_cast<const void *>(&script_delay)},

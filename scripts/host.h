@@ -24,13 +24,14 @@ std::string script_file(const char *path);
 // Compiles `path` and creates its instance into `image` and `instance`. A failure prints
 // "Failed to load <label> driver: <path>" or "Failed to instance <label> driver: <path>" and
 // the engine's error text, and exits with -1. `label` is "INPUT" or "LCD".
-void script_load(const char *label, const char *path, scScript &image, scInstance &instance);
+void script_load(const char *label, const char *path, scriptengine::scScript &image,
+                 scriptengine::scInstance &instance);
 // Calls the function `name` of `instance` with no arguments (a missing function does nothing).
 // A script that crashes ends the program: "<label> driver crashed: <path>" and the engine's
 // text, exit -1 (the exit handlers restore the terminal).
-void script_call(const char *label, scInstance instance, const char *name);
+void script_call(const char *label, scriptengine::scInstance instance, const char *name);
 // Frees the instance, then the image; both handles become null.
-void script_release(scScript &image, scInstance &instance);
+void script_release(scriptengine::scScript &image, scriptengine::scInstance &instance);
 // Prints the driver banner: two lines of 70 '=' around `title` (with its newline), then the
 // name, version, author, e-mail and description lines and two newlines. Texts are read up to
 // their 256 bytes even when the script left no terminator.

@@ -15,8 +15,8 @@ namespace {
 constexpr const char *LABEL = "INPUT";
 
 // The functions as scripts see them: the console's key reads take no arguments.
-int script_kbhit() { return conio::kbhit(); }
-int script_getch() { return conio::getch(); }
+int script_kbhit() { return console::kbhit(); }
+int script_getch() { return console::getch(); }
 
 #define ACTION(name) {#name, reinterpret_cast<const void *>(&name)}
 

@@ -25,8 +25,8 @@ extern char input_driver_author_email[256];
 extern char input_driver_description[256];
 extern float input_driver_version;
 extern int32_t input_driver_return_value; // handed to the dispatcher after every poll
-extern scScript input_driver_script;      // the compiled image (null until loaded)
-extern scInstance input_driver_instance;  // its instance (null until loaded)
+extern scriptengine::scScript input_driver_script;      // the compiled image (null until loaded)
+extern scriptengine::scInstance input_driver_instance;  // its instance (null until loaded)
 
 // --- the LCD driver ---------------------------------------------------------------------------
 // The characters the composed lines use; the script sets them (0 at start, 'C' for continuous).
@@ -47,8 +47,8 @@ extern char lcd_line[2][41];              // the two composed rows, each NUL-ter
 // Length of lcd_scroll_text as the foreground last measured it; the scroll timer (on Allegro's
 // timer thread) wraps its position with it instead of reading the text the foreground writes.
 extern std::atomic<int> lcd_scroll_length;
-extern scScript lcd_driver_script;
-extern scInstance lcd_driver_instance;
+extern scriptengine::scScript lcd_driver_script;
+extern scriptengine::scInstance lcd_driver_instance;
 
 // --- what the player calls -------------------------------------------------------------------
 // "-indrv": reads [input] driver, loads the script, runs its input_driver_init and prints the

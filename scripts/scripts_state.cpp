@@ -1,6 +1,9 @@
 // The driver scripts' records and globals with their program-start values.
 #include "scripts/scripts.h"
 
+using scriptengine::scInstance;
+using scriptengine::scScript;
+
 int common_symbols_pending = 1;
 int32_t vorn_shared_int = 0;
 char vorn_shared_char[1024] = "";

@@ -310,13 +310,16 @@ def window_levels(samples, window=4410):
 class Tmux:
     """The program in a real terminal: a private tmux server with one window."""
 
-    def __init__(self, program, args, width=100, height=30, env=None):
-        self.sock = os.path.join(program.dir, "tmux.sock")
+    def __init__(self, program, args, width=100, height=30, env=None, after=""):
+        """`after`: a shell command run in the terminal once the program has ended (after the
+        "[exit N]" line), such as "stty -a" to see the mode the program left."""
+        self.sock = os.path.join(program.dir, "tmux-%d.sock" % time.monotonic_ns())
         self.program = program
         e = program.env(env)
         e.pop("TMUX", None)
         cmd = " ".join(_quote(a) for a in [program.exe] + list(args))
-        cmd = "cd %s && %s; echo \"[exit $?]\"; sleep 600" % (_quote(program.dir), cmd)
+        cmd = "cd %s && %s; echo \"[exit $?]\"; %s%ssleep 600" % (_quote(program.dir), cmd, after,
+                                                              "; " if after else "")
         subprocess.run(["tmux", "-S", self.sock, "-f", "/dev/null", "new-session", "-d", "-x", str(width),
                         "-y", str(height), "sh", "-c", cmd], check=True, env=e)
         atexit.register(self.close)
@@ -351,6 +354,12 @@ class Tmux:
                 return int(m.group(1))
             time.sleep(0.1)
         fail("program did not end; screen:\n" + self.screen())
+
+    def cursor_visible(self):
+        """True when the terminal shows its cursor."""
+        out = subprocess.run(["tmux", "-S", self.sock, "display", "-p", "#{cursor_flag}"],
+                             capture_output=True, check=True).stdout.decode().strip()
+        return out == "1"
 
     def close(self):
         subprocess.run(["tmux", "-S", self.sock, "kill-server"], capture_output=True)

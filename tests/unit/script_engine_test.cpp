@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+using namespace scriptengine;
+
 namespace {
 
 // What the scripts of these tests write for the test to read.

@@ -9,6 +9,8 @@
 
 #include <string>
 
+using namespace scriptengine;
+
 namespace {
 
 TEST(ScriptBanner, LinesAndTexts) {

@@ -38,7 +38,7 @@ TEST(ScriptSource, LongBecomesThirtyTwoBitsAndKeepsItsColumns) {
         {"#define L long\nlong y;", "#define L int \nint  y;"},
     };
     for (const row &r : rows) {
-        std::string out = scriptsrc::translate(r.in);
+        std::string out = scriptsource::translate(r.in);
         EXPECT_EQ(out, r.out) << "in: " << r.in;
         EXPECT_EQ(out.size(), std::string(r.in).size());
     }

@@ -1,0 +1,69 @@
+"""Driver scripts that cannot run: "-indrv" or "-lcd" without a driver key, a script with a
+syntax error, one with an import nobody registered, and one that crashes while the music
+plays, which must leave the terminal in its own mode with the cursor shown."""
+import re
+
+import rig
+
+
+def run(prog, args):
+    rc, out, err = prog.run(args, timeout=60)
+    return rc, out
+
+
+def no_driver_key():
+    prog = rig.Program(ini={("input", "driver"): None, ("lcd", "driver"): None})
+    tone = rig.make_mp3(prog.path("tone.mp3"), seconds=1)
+    for option, label in (("-indrv", "INPUT"), ("-lcd", "LCD")):
+        rc, out = run(prog, [tone, option])
+        rig.check(rc == 255, "%s without a driver: exit %d\n%s" % (option, rc, out))
+        rig.check(out.endswith("Failed to load %s driver: NONE\n\n" % label), "%s:\n%s" % (option, out))
+
+
+def syntax_error_and_unresolved_import():
+    prog = rig.Program(ini={("input", "driver"): "bad.c", ("lcd", "driver"): "lonely.c"})
+    tone = rig.make_mp3(prog.path("tone.mp3"), seconds=1)
+    with open(prog.path("bad.c"), "w") as f:
+        f.write("void input_driver_init(void)\n{\n    int x = ;\n}\n")
+    with open(prog.path("lonely.c"), "w") as f:
+        f.write("import int nobody_has_this(void);\nvoid lcd_driver_init(void) { nobody_has_this(); }\n")
+    rc, out = run(prog, [tone, "-indrv"])
+    rig.check(rc == 255, "syntax error: exit %d\n%s" % (rc, out))
+    rig.check(re.search(r"Failed to load INPUT driver: bad.c\n(\S*/)?bad.c:[34]: error: ", out),
+              "syntax error:\n" + out)
+    rc, out = run(prog, [tone, "-lcd"])
+    rig.check(rc == 255, "unresolved import: exit %d\n%s" % (rc, out))
+    rig.check("Failed to instance LCD driver: lonely.c\n" in out and "nobody_has_this" in out,
+              "unresolved import:\n" + out)
+
+
+# The terminal modes stty shows, one a line, once the program has ended.
+TERMINAL_MODE = "stty -a | tr ' ' '\\n' | grep -x -e -icanon -e -echo -e icanon -e echo"
+
+
+def crash_restores_the_terminal():
+    prog = rig.Program(ini={("options", "beautify_filenames"): "no", ("input", "driver"): "crash.c"})
+    tone = rig.make_mp3(prog.path("tone.mp3"), seconds=20)
+    with open(prog.path("crash.c"), "w") as f:
+        f.write("int polls;\nvoid input_driver_poll(void)\n{\n    int *p = 0;\n"
+                "    if (++polls == 200) *p = 1;\n}\n")
+    t = rig.Tmux(prog, [tone, "-indrv"], after=TERMINAL_MODE)
+    code = t.exit_code(30)
+    screen = t.wait_for("echo")
+    rig.check(code == 255, "a crashed script: exit %d\n%s" % (code, screen))
+    rig.check("INPUT driver crashed" in screen and "crash.c: the script crashed in input_driver_poll" in screen,
+              "the crash message:\n" + screen)
+    mode = screen.split("[exit", 1)[1]
+    rig.check("-icanon" not in mode and "-echo" not in mode, "the terminal was left in raw mode:\n" + screen)
+    rig.check(t.cursor_visible(), "the cursor is still hidden")
+    t.close()
+
+
+def main():
+    no_driver_key()
+    syntax_error_and_unresolved_import()
+    crash_restores_the_terminal()
+    print("ok")
+
+
+main()
