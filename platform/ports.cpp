@@ -6,7 +6,7 @@
 namespace ports {
 namespace {
 
-// The null bus: no device answers.
+// The null bus: no device answers; a read gives 0xFF, a write goes nowhere.
 int null_read(int) { return 0xFF; }
 void null_write(int, int) {}
 
@@ -17,8 +17,10 @@ const int *trace = nullptr;
 
 const bus null_bus = {null_read, null_write};
 
+// Chooses the bus the ports reach; null goes back to the null bus.
 void set_bus(const bus *b) { current = b ? b : &null_bus; }
 
+// Points the trace at the flag that switches it on.
 void set_trace(const int *flag) { trace = flag; }
 
 // Reads through the current bus; the trace shows the port and the byte.

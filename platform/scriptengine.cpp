@@ -58,6 +58,7 @@ struct messages {
     std::string path;
     std::string text;
 };
+// The compiler's message callback: appends one message to the compilation's text.
 void collect(void *opaque, const char *msg) {
     auto *m = static_cast<messages *>(opaque);
     if (!m->text.empty()) m->text += '\n';
@@ -67,6 +68,7 @@ void collect(void *opaque, const char *msg) {
         m->text += msg;
 }
 
+// True when the file or folder can be read (the compiler's own folder may be missing).
 bool file_exists(const std::string &path) { return ::access(path.c_str(), R_OK) == 0; }
 
 // A compiler state for memory output with no C library, the compiler's own headers only, and
@@ -115,12 +117,16 @@ void run_entry(void *context) { static_cast<scEntry *>(context)->code(); }
 
 }  // namespace
 
+// Nothing to prepare: libtcc needs no set-up before its first compiler state.
 void scInitialize() {}
 
+// One table for the program: a name registered again is overwritten in place.
 void scRegister_Symbol(const char *name, const void *address) {
     if (name) symbols[name] = address;
 }
 
+// Reads the file (a read failure touches no error text), translates it, and compiles it once
+// to find its faults; the image keeps the translated text for its instances.
 scScript scCompile_File(const char *path) {
     if (!path) return nullptr;
     std::ifstream in(path, std::ios::binary);
@@ -144,6 +150,8 @@ scScript scCompile_File(const char *path) {
     return image;
 }
 
+// Compiles the image again into a state of its own, adds the compiler's support routines
+// and every registered symbol, and relocates it into pages mapped for this instance.
 scInstance scCreate_Instance(scScript image, void *) {
     if (!image) {
         set_error("no compiled script to instance");
@@ -188,12 +196,15 @@ scInstance scCreate_Instance(scScript image, void *) {
     return instance;
 }
 
+// The compiler's lookup in the instance's own symbols.
 scEntry scGet_Symbol(scInstance instance, const char *name) {
     scEntry e{nullptr, name};
     if (instance && name) e.code = reinterpret_cast<void (*)()>(tcc_get_symbol(instance->state, name));
     return e;
 }
 
+// Runs the entry under the fault guard unless it is missing, the instance is running already
+// (a nested call) or has crashed before; each of those only records the reason.
 scCall_Result scCall_Instance(scInstance instance, scEntry entry) {
     const char *name = entry.name ? entry.name : "(no name)";
     if (!instance) {
@@ -223,6 +234,7 @@ scCall_Result scCall_Instance(scInstance instance, scEntry entry) {
     return SC_CALL_DONE;
 }
 
+// Releases the compiler state and the instance's pages.
 void scFree_Instance(scInstance instance) {
     if (!instance) return;
     tcc_delete(instance->state);
@@ -230,10 +242,13 @@ void scFree_Instance(scInstance instance) {
     delete instance;
 }
 
+// Releases an image.
 void scFree_Script(scScript image) { delete image; }
 
+// The text of the last failure.
 const char *scLast_Error_Text() { return error_text; }
 
+// Forgets the symbol table and the error text.
 void scReset() {
     symbols.clear();
     error_text[0] = '\0';

@@ -74,6 +74,7 @@ int run(void (*fn)(void *), void *context) {
     return sig;
 }
 
+// A text for the user: what kind of fault the signal stands for.
 const char *describe(int sig) {
     switch (sig) {
     case SIGSEGV: return "a null or stray pointer (segmentation fault)";
@@ -84,6 +85,7 @@ const char *describe(int sig) {
     }
 }
 
+// Faults inside the section are not the guarded call's: the frame is put aside meanwhile.
 host_section::host_section() : saved_(frame) { frame = nullptr; }
 host_section::~host_section() { frame = static_cast<sigjmp_buf *>(saved_); }
 

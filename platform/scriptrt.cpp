@@ -33,6 +33,7 @@ std::string host_format(const char *format) {
     return out;
 }
 
+// printf with the script's reading of `l`, flushed at once.
 int script_printf(const char *format, ...) {
     if (!format) return -1;
     std::string f = host_format(format);
@@ -44,6 +45,7 @@ int script_printf(const char *format, ...) {
     return n;
 }
 
+// sprintf with the script's reading of `l`.
 int script_sprintf(char *buffer, const char *format, ...) {
     if (!buffer || !format) return -1;
     std::string f = host_format(format);

@@ -24,6 +24,7 @@ bool is_specifier(const std::string &w) {
     return false;
 }
 
+// The characters of names and numbers, independent of the locale.
 bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }

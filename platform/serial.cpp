@@ -102,6 +102,7 @@ bool send_byte(int fd, unsigned char b) {
 
 }  // namespace
 
+// Names a port's device; an open one is closed, and the new one is opened at first use.
 void configure(int port, const char *device) {
     if (port < 0 || port >= PORTS) return;
     com_port &c = com[port];
@@ -136,6 +137,7 @@ int bioscom(int cmd, int abyte, int port) {
     }
 }
 
+// Every port back to no device.
 void reset() {
     for (int port = 0; port < PORTS; ++port) configure(port, nullptr);
 }

@@ -24,6 +24,7 @@ void script_delay(int ms) {
     }
 }
 
+// One tick: the sleep fade step, one decode step unless paused, the controls without seeking.
 void script_delay_tick() {
     vorn_sleep_poll();
     if (!vorn_paused && audio_engine_current) audio_engine_current->decode_frame();

@@ -19,7 +19,7 @@ using namespace scriptengine;
 
 namespace {
 
-// The C library's text functions, as the scripts call them.
+// The C library's text functions, as the scripts call them (a length as an int).
 int host_strcmp(const char *a, const char *b) { return std::strcmp(a, b); }
 int host_strlen(const char *s) { return static_cast<int>(std::strlen(s)); }
 
@@ -57,6 +57,7 @@ int text_length(const char *text) { return static_cast<int>(strnlen(text, 256));
 
 }  // namespace
 
+// Once for the program, by whichever driver starts first.
 void vorn_export_common_symbols() {
     if (!common_symbols_pending) return;
     common_symbols_pending = 0;
@@ -66,10 +67,12 @@ void vorn_export_common_symbols() {
     read_serial_settings();
 }
 
+// Registers a table in its order (a name registered again replaces the earlier entry).
 void script_register(const script_symbol *table, int count) {
     for (int i = 0; i < count; ++i) scRegister_Symbol(table[i].name, table[i].address);
 }
 
+// DOS path rules first; a relative name that is not there is looked for beside vorn.ini.
 std::string script_file(const char *path) {
     std::string resolved = dosfs::resolve(path);
     if (resolved.empty() || resolved[0] == '/' || dosfs::exists(resolved.c_str())) return resolved;
@@ -79,6 +82,7 @@ std::string script_file(const char *path) {
     return dosfs::exists(there.c_str()) ? there : resolved;
 }
 
+// Compile, then instance; either failure prints its two lines and ends the program.
 void script_load(const char *label, const char *path, scScript &image, scInstance &instance) {
     std::string file = script_file(path);
     scScript compiled = scCompile_File(file.c_str());
@@ -97,6 +101,7 @@ void script_load(const char *label, const char *path, scScript &image, scInstanc
     instance = created;
 }
 
+// Looks the function up and calls it; only a crash is the host's business.
 void script_call(const char *label, scInstance instance, const char *name) {
     if (scCall_Instance(instance, scGet_Symbol(instance, name)) != SC_CALL_CRASHED) return;
     std::printf("\n%s driver crashed\n", label);
@@ -105,6 +110,7 @@ void script_call(const char *label, scInstance instance, const char *name) {
     std::exit(-1);
 }
 
+// Instance first, then the image, as the engine requires.
 void script_release(scScript &image, scInstance &instance) {
     scFree_Instance(instance);
     scFree_Script(image);

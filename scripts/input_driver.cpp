@@ -14,10 +14,6 @@ namespace {
 
 constexpr const char *LABEL = "INPUT";
 
-// The functions as scripts see them: the console's key reads take no arguments.
-int script_kbhit() { return console::kbhit(); }
-int script_getch() { return console::getch(); }
-
 #define ACTION(name) {#name, reinterpret_cast<const void *>(&name)}
 
 // The input script's own symbols, after the common ones, in their order.
@@ -28,8 +24,8 @@ const script_symbol input_symbols[] = {
     {"input_driver_description", input_driver_description},
     {"input_driver_version", &input_driver_version},
     {"input_driver_return_value", &input_driver_return_value},
-    {"kbhit", reinterpret_cast<const void *>(&script_kbhit)},
-    {"getch", reinterpret_cast<const void *>(&script_getch)},
+    {"kbhit", reinterpret_cast<const void *>(&console::kbhit)},
+    {"getch", reinterpret_cast<const void *>(&console::getch)},
     {"remove_keyboard", reinterpret_cast<const void *>(&vorn_input_remove_keyboard)},
     ACTION(util_quit),
     ACTION(util_screenshot),
@@ -78,15 +74,19 @@ void vorn_input_driver_start() {
                   input_driver_author_email, input_driver_description);
 }
 
+// The poll: the script's function, then the value it left (not reset by the player).
 int vorn_input_driver_poll() {
     script_call(LABEL, input_driver_instance, "input_driver_poll");
     return input_driver_return_value;
 }
 
+// Releases the script at the normal shutdown.
 void vorn_input_driver_exit() { script_release(input_driver_script, input_driver_instance); }
 
+// Calls any function of the input script by name.
 void vorn_input_driver_call(const char *name) { script_call(LABEL, input_driver_instance, name); }
 
+// The script takes the keyboard: from now on the key map is not tested.
 void vorn_input_remove_keyboard() {
     keyboard_removed = -1;
     remove_keyboard();

@@ -117,8 +117,11 @@ void lcd_scroll_timer() {
         next = pos + 1 > length ? 0 : pos + 1;
     } while (!lcd_scroll_pos.compare_exchange_weak(pos, next));
 }
+// End marker of lcd_scroll_timer (its code is locked up to here).
 void lcd_scroll_timer_end() {}
 
+// Every pass: measures the scroll text for the timer; on a refresh composes the rows and has
+// the script draw them.
 void vorn_lcd_update() {
     publish_scroll_length();
     if (!lcd_refresh) return;
@@ -128,10 +131,12 @@ void vorn_lcd_update() {
     lcd_refresh = 0;
 }
 
+// The timer goes first, so no tick comes after the script is gone.
 void vorn_lcd_exit() {
     remove_int(lcd_scroll_timer);
     script_call(LABEL, lcd_driver_instance, "lcd_clear");
     script_release(lcd_driver_script, lcd_driver_instance);
 }
 
+// Calls any function of the LCD script by name.
 void vorn_lcd_call(const char *name) { script_call(LABEL, lcd_driver_instance, name); }
