@@ -8,6 +8,7 @@
 #include "platform/ports.h"
 #include "platform/scriptrt.h"
 #include "platform/serial.h"
+#include "platform/textsafe.h"
 #include "scripts/scripts.h"
 
 #include <allegro.h>
@@ -52,6 +53,20 @@ void read_serial_settings() {
     }
 }
 
+// Prints the engine's error text, line by line, in its safe form (it quotes the script's
+// file name and pieces of its text), and a newline after the last line.
+void print_error_text() {
+    std::string text = scLast_Error_Text();
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::printf("%s\n", textsafe::printable(line.c_str()).c_str());
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+}
+
 // A driver text of 256 bytes, printed up to its terminator or its end.
 int text_length(const char *text) { return static_cast<int>(strnlen(text, 256)); }
 
@@ -87,14 +102,14 @@ void script_load(const char *label, const char *path, scScript &image, scInstanc
     std::string file = script_file(path);
     scScript compiled = scCompile_File(file.c_str());
     if (!compiled) {
-        std::printf("Failed to load %s driver: %s\n", label, path);
-        std::printf("%s\n", scLast_Error_Text());
+        std::printf("Failed to load %s driver: %s\n", label, textsafe::printable(path).c_str());
+        print_error_text();
         std::exit(-1);
     }
     scInstance created = scCreate_Instance(compiled, nullptr);
     if (!created) {
-        std::printf("Failed to instance %s driver: %s\n", label, path);
-        std::printf("%s\n", scLast_Error_Text());
+        std::printf("Failed to instance %s driver: %s\n", label, textsafe::printable(path).c_str());
+        print_error_text();
         std::exit(-1);
     }
     image = compiled;
@@ -105,7 +120,7 @@ void script_load(const char *label, const char *path, scScript &image, scInstanc
 void script_call(const char *label, scInstance instance, const char *name) {
     if (scCall_Instance(instance, scGet_Symbol(instance, name)) != SC_CALL_CRASHED) return;
     std::printf("\n%s driver crashed\n", label);
-    std::printf("%s\n", scLast_Error_Text());
+    print_error_text();
     std::fflush(stdout);
     std::exit(-1);
 }

@@ -3,6 +3,7 @@
 #include "scripts/host.h"
 
 #include "controls/controls.h"
+#include "core/inifile.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "scripts/scripts.h"
@@ -65,7 +66,7 @@ void vorn_input_driver_load(const char *path) {
 // polled and released, and the earlier one's memory is not lost.
 void vorn_input_driver_start() {
     if (input_driver_instance || input_driver_script) script_release(input_driver_script, input_driver_instance);
-    set_config_file(vorn_ini_file);
+    vorn_select_settings();
     const char *named = get_config_string("[input]", "driver", "NONE");
     const std::string path = named ? named : "NONE";
     vorn_input_driver_load(path.c_str());

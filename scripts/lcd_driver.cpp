@@ -7,6 +7,7 @@
 #include "core/meter.h"
 #include "core/options.h"
 #include "core/playlist.h"
+#include "core/inifile.h"
 #include "core/state.h"
 #include "platform/dosrt.h"
 #include "scripts/scripts.h"
@@ -80,7 +81,7 @@ void publish_scroll_length() {
 // there. A width outside 4..40 is held to that range (the rows hold 40 characters) and a
 // scroll speed below 1 counts as 1.
 void vorn_lcd_init() {
-    set_config_file(vorn_ini_file);
+    vorn_select_settings();
     const char *named = get_config_string("[lcd]", "driver", "NONE");
     const std::string path = named ? named : "NONE";
     lcd_load_driver(path.c_str());
