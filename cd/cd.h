@@ -14,3 +14,5 @@ void vorn_cd_next_track();
 void mscdex_set_volume(int left, int right);
 void mscdex_pause();
 void mscdex_resume();
+// Puts the CD mode's state back to its program-start values (the clock at 0).
+void vorn_cd_reset();

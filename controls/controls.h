@@ -107,3 +107,8 @@ void vorn_clear_keys();
 // Installs Allegro's keyboard and sets LC_NUMERIC back to "C" (install_keyboard sets the
 // whole locale from the environment, which would make "1.5" read as 1 under a comma locale).
 void vorn_install_keyboard();
+
+// Puts the controls' records back to their program-start values: every joystick slot at
+// `jstick_no_control` (0), the key map empty, `keyboard_removed` 0, `volume_fine` -1 and
+// `keypad_timer` at Allegro's install_int_ex / remove_int.
+void vorn_controls_reset();

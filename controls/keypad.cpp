@@ -14,8 +14,6 @@ constexpr long long TICKS_PER_SECOND = 1193181;
 
 }  // namespace
 
-keypad_timer_ops keypad_timer = {install_int_ex, remove_int};
-
 // Timer callback (on Allegro's timer thread): the typed digits are due.
 void keypad_timeout_callback() { timeout_flag = -1; }
 // Marks the end of the callback's code for the locking at start-up.

@@ -23,23 +23,14 @@ const char options_section[] = "[options]";
 // which leaves no on- or off-word and so changes no flag.
 char work[256];
 
-// True when [options] holds an entry for `key`, its value empty or not. Allegro's
-// get_config_string gives the default for an empty value as well, so the entry list tells
-// the two apart.
-bool has_key(const char *key) {
-    const char **names = nullptr;
-    int n = list_config_entries(options_section, &names);
-    bool found = false;
-    for (int i = 0; i < n && !found; ++i) found = dosfs::iequal(names[i], key);
-    free_config_entries(&names);
-    return found;
-}
-
-// Copies the key's value into the work buffer: the default when the key is absent, ""
-// when its value is empty.
-const char *read_text(const char *key, const char *def) {
+// Copies the key's value into the work buffer, "" when its value is empty; null when the
+// key is absent.
+const char *read_text(const char *key) {
     const char *v = get_config_string(options_section, key, nullptr);
-    if (!v) v = has_key(key) ? "" : def;
+    if (!v) {
+        if (!vorn_config_has_key(options_section, key)) return nullptr;
+        v = "";
+    }
     vorn_copy_text(work, sizeof work, v);
     return work;
 }
@@ -54,77 +45,107 @@ bool off_word(const char *t) {
            dosfs::iequal(t, "0");
 }
 
-// A boolean key: an off-word clears the flag, an on-word sets it, anything else leaves it.
-void read_flag(const char *key, const char *def, int &flag) {
-    const char *t = read_text(key, def);
-    if (off_word(t))
+// A boolean key: an off-word clears the flag, an on-word sets it, anything else (an empty
+// value too) leaves it; an absent key gives the flag its program-start value.
+void read_flag(const char *key, int &flag) {
+    const char *t = read_text(key);
+    if (!t)
+        flag = vorn_options_start_value(flag);
+    else if (off_word(t))
         flag = 0;
     else if (on_word(t))
         flag = -1;
 }
 
-// An on-word boolean key: true only for an on-word.
-bool read_on_word(const char *key, const char *def) { return on_word(read_text(key, def)); }
+// An on-word boolean key: true only for an on-word (an absent key reads "no").
+bool read_on_word(const char *key) {
+    const char *t = read_text(key);
+    return t && on_word(t);
+}
 
-// A number-text key: decimal up to the first non-digit, 0 for a text without digits.
-int read_number(const char *key, const char *def) { return vorn_number_text(read_text(key, def)); }
+// A number-text key: decimal up to the first non-digit, 0 for a text without digits; an
+// absent key gives the program-start value of `setting`.
+int read_number(const char *key, const int &setting) {
+    const char *t = read_text(key);
+    return t ? vorn_number_text(t) : vorn_options_start_value(setting);
+}
 
-// An integer key through the library's reader (decimal, 0x hexadecimal, 0 octal).
-int read_int(const char *key, int def) { return get_config_int(options_section, key, def); }
+// An integer key through the library's reader (decimal, 0x hexadecimal, 0 octal); an absent
+// or empty key gives the program-start value of `setting`.
+int read_int(const char *key, const int &setting) {
+    return get_config_int(options_section, key, vorn_options_start_value(setting));
+}
 
 }  // namespace
 
+// Looks the key up in the section's entry list: Allegro's get_config_string gives the
+// default for an empty value as well, so only the list tells an empty value from no entry.
+bool vorn_config_has_key(const char *section, const char *key) {
+    const char **names = nullptr;
+    const int n = list_config_entries(section, &names);
+    bool found = false;
+    for (int i = 0; i < n && !found; ++i) found = names[i] && dosfs::iequal(names[i], key);
+    if (names) free_config_entries(&names);
+    return found;
+}
+
 // Reads the keys in their fixed order, then the visualisation's sections; -1 when
-// display_menu asks for the options menu.
+// display_menu asks for the options menu. The default of an absent key is its setting's
+// program-start value (core/options.cpp), so each default is written in one place only.
 int vorn_read_config() {
     vorn_select_settings();
 
     vorn_volume = get_config_int("[sound]", "digi_volume", vorn_volume);
-    beep_pitch = read_int("beep_pitch", 300);
-    read_flag("random_play", "no", vorn_random_play);
-    read_flag("random_playlists", "no", random_playlists);
-    read_flag("graphical_output", "no", graphical_output);
-    read_flag("graphical_text_mode", "no", graphical_text_mode);
-    read_flag("black_and_white", "no", black_and_white);
+    beep_pitch = read_int("beep_pitch", beep_pitch);
+    read_flag("random_play", vorn_random_play);
+    read_flag("random_playlists", random_playlists);
+    read_flag("graphical_output", graphical_output);
+    read_flag("graphical_text_mode", graphical_text_mode);
+    read_flag("black_and_white", black_and_white);
 
-    display_track_title_times = read_number("display_track_title_times", "0");
+    display_track_title_times =
+        read_number("display_track_title_times", display_track_title_times);
     title_passes_left = display_track_title_times;
     show_track_title = -1;
 
-    read_flag("sync_to_beats", "no", sync_to_beats);
-    int threshold = read_number("sync_threshold", "5");
+    read_flag("sync_to_beats", sync_to_beats);
+    const int threshold = read_number("sync_threshold", current_threshold);
     current_threshold = threshold < 0 ? 0 : (threshold > 10 ? 10 : threshold);
-    read_flag("change_zoom_method", "yes", change_zoom_method);
+    read_flag("change_zoom_method", change_zoom_method);
 
-    // A requested number of tracks; an empty text, a negative number or one above the
-    // playlist's size gives the size (every playlist read sets it to the size again).
-    read_text("tracks_to_play", "-1");
-    int to_play = vorn_number_text(work);
+    // A requested number of tracks; an absent key, an empty text, a negative number or one
+    // above the playlist's size gives the size (every playlist read sets it to the size again).
+    const char *to_play_text = read_text("tracks_to_play");
+    const int to_play = to_play_text ? vorn_number_text(to_play_text) : -1;
     vorn_playlist_num_to_play =
-        (work[0] == '\0' || to_play < 0 || to_play > vorn_playlist_size) ? vorn_playlist_size
-                                                                         : to_play;
+        (!to_play_text || !to_play_text[0] || to_play < 0 || to_play > vorn_playlist_size)
+            ? vorn_playlist_size
+            : to_play;
 
-    playback_quality = read_number("playback_quality", "4");
-    const int menu = read_on_word("display_menu", "no") ? -1 : 0;
-    if (read_on_word("display_version", "no"))
+    playback_quality = read_number("playback_quality", playback_quality);
+    const int menu = read_on_word("display_menu") ? -1 : 0;
+    if (read_on_word("display_version"))
         std::printf("VORN version %1.2f (%s - %s)\n\n", vorn_version, __DATE__, __TIME__);
 
-    read_flag("continuous_play", "no", continuous_play);
-    if (audio_engine_current) read_flag("surround_sound", "no", audio_engine_current->surround);
-    read_flag("show_time_in_gfx_mode", "no", show_time_in_gfx_mode);
-    text_scope_char[0] = static_cast<char>(read_int("text_scope_char", 254) & 0xFF);
+    read_flag("continuous_play", continuous_play);
+    // Not a setting of the table: an absent key gives 0, the record's start value.
+    if (audio_engine_current) read_flag("surround_sound", audio_engine_current->surround);
+    read_flag("show_time_in_gfx_mode", show_time_in_gfx_mode);
+    const int scope_char =
+        get_config_int(options_section, "text_scope_char", vorn_options_start_scope_char());
+    text_scope_char[0] = static_cast<char>(scope_char & 0xFF);
     text_scope_char[1] = '\0';
-    read_flag("text_scope_smooth", "yes", text_scope_smooth);
-    read_flag("beautify_filenames", "yes", beautify_filenames);
-    read_flag("show_file_info", "no", show_file_info);
-    read_flag("use_gui", "no", use_gui);
-    read_flag("posterize_graphics", "no", posterize_graphics);
-    keypad_timeout = read_int("keypad_timeout", 2);
-    ffwd_rew_speed = read_int("ffwd_rew_speed", 1);
-    vol_up_down_speed = read_int("vol_up_down_speed", 1);
-    if (read_on_word("start_paused", "no")) util_pause();
-    if (read_on_word("yield_cpu", "no")) yield_cpu = -1;
-    large_skip = read_int("large_skip", 10);
+    read_flag("text_scope_smooth", text_scope_smooth);
+    read_flag("beautify_filenames", beautify_filenames);
+    read_flag("show_file_info", show_file_info);
+    read_flag("use_gui", use_gui);
+    read_flag("posterize_graphics", posterize_graphics);
+    keypad_timeout = read_int("keypad_timeout", keypad_timeout);
+    ffwd_rew_speed = read_int("ffwd_rew_speed", ffwd_rew_speed);
+    vol_up_down_speed = read_int("vol_up_down_speed", vol_up_down_speed);
+    if (read_on_word("start_paused")) util_pause();
+    if (read_on_word("yield_cpu")) yield_cpu = -1;
+    large_skip = read_int("large_skip", large_skip);
 
     vorn_gfx_read_config();
     return menu;

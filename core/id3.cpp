@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
-id3_tag vorn_id3_tag{};
-char vorn_id3_genre[64] = "";
+id3_tag vorn_id3_tag;
+char vorn_id3_genre[64];
 
 namespace {
 
@@ -134,3 +134,14 @@ void vorn_lyrics3_track_hook(const char *) {}
 
 // Per-pass Lyrics3 hook: nothing to do.
 void vorn_lyrics3_pass_hook() {}
+
+// No tag read yet.
+void vorn_id3_reset() {
+    vorn_id3_tag = id3_tag{};
+    std::memset(vorn_id3_genre, 0, sizeof vorn_id3_genre);
+}
+
+namespace {
+// The tag holds its program-start value before main runs.
+[[maybe_unused]] const bool id3_at_start = (vorn_id3_reset(), true);
+}  // namespace

@@ -34,3 +34,5 @@ const char *vorn_genre_name(int genre);
 // Lyrics3 hooks, per track (after vorn_show_id3) and per pass: no Lyrics3 data is read.
 void vorn_lyrics3_track_hook(const char *path);
 void vorn_lyrics3_pass_hook();
+// Puts vorn_id3_tag (all zero) and vorn_id3_genre ("") back to their program-start values.
+void vorn_id3_reset();

@@ -9,14 +9,19 @@
 #include "vis/vis.h"
 
 #include <cstdlib>
+#include <cstring>
 
-int vorn_vu = 0;
-int vu_peak = 0;
-char vorn_scope_bar[67] = "";
-float beat_thresholds[12] = {999.0f, 8.0f, 4.0f, 3.0f, 2.0f, 1.75f, 1.25f, 0.9f, 0.5f, 0.1f, -1.0f, -999.0f};
-vorn_meter_memory vorn_meter_state = {0, 0, 0};
+int vorn_vu;
+int vu_peak;
+char vorn_scope_bar[67];
+float beat_thresholds[12];
+vorn_meter_memory vorn_meter_state;
 
 namespace {
+
+// The beat multipliers at program start; slot 11 is the one "-beatsync" sets.
+constexpr float beat_thresholds_at_start[12] = {999.0f, 8.0f, 4.0f,  3.0f, 2.0f,  1.75f,
+                                                1.25f,  0.9f, 0.5f,  0.1f, -1.0f, -999.0f};
 
 // Passes a peak holds before it starts to fall, and the passes between two falls.
 constexpr int peak_hold_passes = 1000;
@@ -123,3 +128,18 @@ int vorn_update_meter() {
     s.previous_level = level;
     return level;
 }
+
+// The meter's program-start values: no level, no peak, an empty bar, the shipped beat
+// multipliers and no memory of an earlier pass.
+void vorn_meter_reset() {
+    vorn_vu = 0;
+    vu_peak = 0;
+    std::memset(vorn_scope_bar, 0, sizeof vorn_scope_bar);
+    std::memcpy(beat_thresholds, beat_thresholds_at_start, sizeof beat_thresholds);
+    vorn_meter_state = {0, 0, 0};
+}
+
+namespace {
+// The meter holds its program-start values before main runs.
+[[maybe_unused]] const bool meter_at_start = (vorn_meter_reset(), true);
+}  // namespace

@@ -1,7 +1,8 @@
 // Settings globals: one per key of the [options] section of vorn.ini (and the command-line
 // options that share them). Flags hold -1 for on and 0 for off; readers test for non-zero.
-// The values here are the program-start values; vorn_init, the settings reader and the
-// command line change them in that order.
+// In brackets: the program-start value where it is not 0 (off). core/options.cpp holds these
+// values, in one table; vorn_init sets them, then the settings reader and the command line
+// change them, in that order. A key absent from vorn.ini gives its setting this value.
 #pragma once
 
 extern int beep_pitch;                 // tone of "-beep" in Hz (300)
@@ -32,5 +33,11 @@ extern int large_skip;                 // entries per previous-n / next-n step (
 extern int scope_enabled;              // the text status line is printed (on; "-noscope" clears)
 extern int show_time_remaining;        // show the remaining instead of the elapsed time
 
-// Puts every setting above back to its program-start value (at program start, and for tests).
+// Puts every setting above back to its program-start value (at program start, from
+// vorn_init, and for tests).
 void vorn_options_reset();
+// The program-start value of one int setting above (0 for any other int): the default of
+// its key in vorn.ini.
+int vorn_options_start_value(const int &setting);
+// The program-start value of text_scope_char[0] as an unsigned number (254).
+int vorn_options_start_scope_char();

@@ -13,21 +13,21 @@
 #include <cstdlib>
 #include <vector>
 
-playlist_entry *vorn_playlist = nullptr;
-int *vorn_playlist_order = nullptr;
-int vorn_playlist_size = 0;
-int vorn_playlist_entry = -1;
-int vorn_playlist_num_played = 0;
-int vorn_playlist_num_to_play = 0;
-int vorn_playlist_skip = 0;
+playlist_entry *vorn_playlist;
+int *vorn_playlist_order;
+int vorn_playlist_size;
+int vorn_playlist_entry;
+int vorn_playlist_num_played;
+int vorn_playlist_num_to_play;
+int vorn_playlist_skip;
 
-playlist_entry *vorn_metaplaylist = nullptr;
-int *vorn_metaplaylist_order = nullptr;
-int vorn_metaplaylist_size = 0;
-int vorn_metaplaylist_entry = 0;
+playlist_entry *vorn_metaplaylist;
+int *vorn_metaplaylist_order;
+int vorn_metaplaylist_size;
+int vorn_metaplaylist_entry;
 
-char vorn_playlist_filename[1024] = "NONE";
-char vorn_playlist_filename_short[256] = "NONE";
+char vorn_playlist_filename[1024];
+char vorn_playlist_filename_short[256];
 
 namespace {
 
@@ -192,3 +192,18 @@ void vorn_destroy_metaplaylist() {
 
 // Called by the command line after it stored each file; a place for later use.
 void vorn_playlist_entry_hook(const char *, playlist_entry *) {}
+
+// Both lists freed and empty, no start offset, the first playlist position, no file read.
+void vorn_playlist_reset() {
+    vorn_destroy_playlist();
+    vorn_destroy_metaplaylist();
+    vorn_playlist_skip = 0;
+    vorn_metaplaylist_entry = 0;
+    vorn_copy_text(vorn_playlist_filename, sizeof vorn_playlist_filename, "NONE");
+    vorn_copy_text(vorn_playlist_filename_short, sizeof vorn_playlist_filename_short, "NONE");
+}
+
+namespace {
+// The lists hold their program-start values before main runs.
+[[maybe_unused]] const bool playlists_at_start = (vorn_playlist_reset(), true);
+}  // namespace

@@ -53,3 +53,6 @@ void vorn_playlist_entry_hook(const char *path, playlist_entry *entry);
 // Draws a random permutation of 0..size-1 into order[] by the player's own rule: for each
 // position, rand() % size again until the value is not yet placed (nothing for size <= 0).
 void vorn_draw_random_order(int *order, int size);
+// Puts everything above back to its program-start value: both lists freed and empty,
+// offset 0, meta-playlist position 0, both playlist file names "NONE".
+void vorn_playlist_reset();

@@ -9,8 +9,8 @@
 
 #include <allegro.h>
 
-std::atomic<int> sleep_fade_enabled{0};
-sleep_timer_state vorn_sleep_state{{0}, {0}, {0}};
+std::atomic<int> sleep_fade_enabled;
+sleep_timer_state vorn_sleep_state;
 
 namespace {
 
@@ -22,7 +22,7 @@ void allegro_remove_int(void (*proc)()) { ::remove_int(proc); }
 
 }  // namespace
 
-sleep_services vorn_sleep_services = {allegro_install_int_ex, allegro_remove_int, util_volume_down};
+sleep_services vorn_sleep_services;
 
 // Counts one minute of the sleep period; on the last one the period is over. Runs on the
 // timer thread and touches only atomics and the timer service.
@@ -83,3 +83,18 @@ void vorn_sleep_poll() {
     else
         quit_flag = -1;
 }
+
+// Disarmed, no fade, no request waiting, and Allegro's timer service with the player's
+// volume-down action.
+void vorn_sleep_reset() {
+    sleep_fade_enabled = 0;
+    vorn_sleep_state.minutes_total = 0;
+    vorn_sleep_state.minutes_counted = 0;
+    vorn_sleep_state.fade_requests = 0;
+    vorn_sleep_services = {allegro_install_int_ex, allegro_remove_int, util_volume_down};
+}
+
+namespace {
+// The sleep timer holds its program-start values before main runs.
+[[maybe_unused]] const bool sleep_at_start = (vorn_sleep_reset(), true);
+}  // namespace

@@ -59,3 +59,7 @@ struct sleep_timer_state {
     std::atomic<int> fade_requests;    // fade ticks not yet carried out by vorn_sleep_poll
 };
 extern sleep_timer_state vorn_sleep_state;
+
+// Puts everything above back to its program-start value: disarmed, fade off, no request,
+// Allegro's timer service and util_volume_down. Never call it while the timer is armed.
+void vorn_sleep_reset();

@@ -2,12 +2,18 @@
 // handler that restores the cursor and the normal shutdown.
 #include "core/startup.h"
 
+#include "cd/cd.h"
 #include "controls/controls.h"
 #include "core/engine.h"
+#include "core/id3.h"
 #include "core/inifile.h"
+#include "core/meter.h"
 #include "core/options.h"
 #include "core/playlist.h"
+#include "core/sleep.h"
 #include "core/state.h"
+#include "core/timetext.h"
+#include "gui/gui.h"
 #include "platform/alsaquiet.h"
 #include "platform/console.h"
 #include "platform/dosrt.h"
@@ -62,9 +68,28 @@ void vorn_restore_cursor() {
     terminal::restore();
 }
 
-// Brings up sound, the chosen audio engine, the key map and the timer, and sets the
-// defaults of the player state that the settings and the command line then override.
+// The core's reset routines, one per group of records.
+void vorn_core_reset() {
+    vorn_options_reset();
+    vorn_state_reset();
+    vorn_playlist_reset();
+    vorn_meter_reset();
+    vorn_time_reset();
+    vorn_id3_reset();
+    vorn_sleep_reset();
+}
+
+// Sets every subsystem's program-start values, which the settings and the command line then
+// override (the player volume too, which [sound] digi_volume sets below), then brings up
+// sound, the chosen audio engine, the key map and the timer.
 void vorn_init() {
+    vorn_core_reset();
+    vorn_controls_reset();
+    vorn_gfx_reset();
+    vorn_gui_reset();
+    vorn_cd_reset();
+    vorn_scripts_reset();
+
     vorn_select_settings();
     reserve_voices(2, -1);
     set_volume_per_voice(0);
@@ -84,21 +109,6 @@ void vorn_init() {
     dosrt::lock_data(&timeout_flag, sizeof timeout_flag);
     install_timer();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-
-    std::snprintf(vorn_playlist_filename, sizeof vorn_playlist_filename, "NONE");
-    std::snprintf(vorn_playlist_filename_short, sizeof vorn_playlist_filename_short, "NONE");
-    ffwd_rew_speed = 1;
-    vol_up_down_speed = 1;
-    keypad_timeout = 2;
-    graphical_output = use_gui = show_file_info = posterize_graphics = 0;
-    keypadhack_enabled = vorn_developer = vorn_fnfnoquit = 0;
-    playlist_mode = vorn_paused = 0;
-    track_end_flag = 0;
-    quit_flag = 0;
-    selecting_track_flag = 0;
-    timeout_flag = 0;
-    metaplaylist_select_flag = 0;
-    track_sel_pos = 0;
 }
 
 // The normal end of play: scripts, keyboard LEDs, visualisation, playlists and engine are

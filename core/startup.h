@@ -1,8 +1,13 @@
 // Start-up and shutdown of the player (core/startup.cpp); the program's entry is core/main.cpp.
 #pragma once
 
-// Sound, audio engine, key map, timer, random seed and the defaults of the player state.
+// The program-start values of every subsystem, then sound, audio engine, key map, timer and
+// random seed.
 void vorn_init();
+// Puts the core's records back to their program-start values: the settings, the shared
+// player state (but `cd_mode` and `vorn_ini_file`), the playlists (freed), the meter, the
+// time texts' memory, the ID3 tag and the sleep timer (which must not be armed).
+void vorn_core_reset();
 // The usage text, with the program's file name.
 void vorn_usage(const char *program);
 // The banner.

@@ -63,3 +63,8 @@ extern int vu_peak_reset;                 // the level meter clears its peak on 
 extern char vorn_ini_file[1024];          // path of the settings file beside the program
 extern const double vorn_version;         // 0.97
 extern const char vorn_version_suffix[];  // "WIP 8"
+
+// Puts everything above back to its program-start value, except `cd_mode` and
+// `vorn_ini_file`, which main sets from the arguments and the program's path before
+// vorn_init runs (at program start, from vorn_init, and for tests).
+void vorn_state_reset();

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-int vorn_time_last_elapsed = -999;
+int vorn_time_last_elapsed;
 
 namespace {
 
@@ -60,3 +60,11 @@ void vorn_update_time(int force) {
     vorn_time_remaining[5] = '\0';
     vorn_time_last_elapsed = elapsed;
 }
+
+// No elapsed time seen yet: the first update always writes the texts.
+void vorn_time_reset() { vorn_time_last_elapsed = -999; }
+
+namespace {
+// The time texts' memory holds its program-start value before main runs.
+[[maybe_unused]] const bool time_at_start = (vorn_time_reset(), true);
+}  // namespace

@@ -13,3 +13,5 @@ void vorn_update_time(int force);
 // The track length in seconds of `file_size` bytes at `bitrate` kbit/s and `frequency` Hz
 // (1152 samples per frame); 0 when the bit rate or the sample rate is 0 or less.
 double vorn_track_length(double file_size, int bitrate, int frequency);
+// Puts vorn_time_last_elapsed back to its program-start value (-999).
+void vorn_time_reset();

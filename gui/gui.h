@@ -46,3 +46,6 @@ void vorn_gui_set_window_visible(int window, int visible);
 // playback quality. Returns after ENTER (or when quit_flag is set); ESC ends the program
 // with exit code 0.
 void vorn_options_menu();
+// Frees what the toolkit holds and puts the GUI's handles and records back to their
+// program-start values (no window built; gui/gui_state.cpp).
+void vorn_gui_reset();

@@ -1,31 +1,31 @@
-// Every global of the GUI with its program-start value, and the routine that puts them
-// back (for tests).
+// Every global of the GUI, and the routine that gives them their program-start values (before
+// main, from vorn_init, and for tests).
 #include "gui/gui_state.h"
 
 #include <allegro.h>
 #include <cstdlib>
 
 // Handles (gui/gui.h).
-int gui_vis_window = -1, gui_info_window = -1, gui_controls_window = -1, gui_playlist_window = -1;
-int gui_filename_label = -1, gui_artist_label = -1, gui_title_label = -1, gui_comment_label = -1;
-int gui_year_label = -1, gui_genre_label = -1, gui_rate_label = -1, gui_type_label = -1;
-int gui_track_label = -1, gui_time_label = -1, gui_pause_button = -1, gui_playlist_listbox = -1;
-int gui_surround_button = -1, gui_random_button = -1;
+int gui_vis_window, gui_info_window, gui_controls_window, gui_playlist_window;
+int gui_filename_label, gui_artist_label, gui_title_label, gui_comment_label;
+int gui_year_label, gui_genre_label, gui_rate_label, gui_type_label;
+int gui_track_label, gui_time_label, gui_pause_button, gui_playlist_listbox;
+int gui_surround_button, gui_random_button;
 
 // Toolkit state (gui/gui_state.h).
-gui_window *gui_windows = nullptr;
-int gui_window_count = 0;
-int gui_width = 640, gui_height = 480;
-BITMAP *gui_back_buffer = nullptr;
-BITMAP *gui_pointer = nullptr;
-int gui_title_height = 12;
-int gui_border = 4;
-int gui_top_window = 0;
-int gui_drag_window = -1;
-int gui_grab_x = 0, gui_grab_y = 0;
-int gui_press_latch = -1;
-int gui_clicked_window = 0, gui_clicked_button = 0;
-int vorn_gui_pacing = -1;
+gui_window *gui_windows;
+int gui_window_count;
+int gui_width, gui_height;
+BITMAP *gui_back_buffer;
+BITMAP *gui_pointer;
+int gui_title_height;
+int gui_border;
+int gui_top_window;
+int gui_drag_window;
+int gui_grab_x, gui_grab_y;
+int gui_press_latch;
+int gui_clicked_window, gui_clicked_button;
+int vorn_gui_pacing;
 
 // Frees what the toolkit holds and starts again from the program-start values.
 void vorn_gui_reset() {
@@ -61,3 +61,8 @@ void vorn_gui_reset() {
     gui_track_label = gui_time_label = gui_pause_button = gui_playlist_listbox = -1;
     gui_surround_button = gui_random_button = -1;
 }
+
+namespace {
+// The GUI holds its program-start values before main runs.
+[[maybe_unused]] const bool gui_at_start = (vorn_gui_reset(), true);
+}  // namespace

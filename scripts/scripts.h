@@ -73,3 +73,7 @@ void vorn_lcd_update();
 void vorn_lcd_exit();
 // Calls the LCD script's function `name` (nothing in the player calls it).
 void vorn_lcd_call(const char *name);
+// Puts the scripts' records back to their program-start values: no script loaded (never call
+// it while one is), empty texts, the symbols and sizes at 0, scroll_speed 4 (for vorn_init and
+// tests; scripts_state.cpp).
+void vorn_scripts_reset();

@@ -13,8 +13,6 @@
 #include "vis/vis_state.h"
 #include "platform/textsafe.h"
 
-char gfx_driver_name[256] = "";
-
 // Draws among the enabled entries until one is hit; a group with nothing enabled would
 // never be left, so it gives entry 0 without drawing.
 int _vorn_gfx_draw_enabled(const int *enabled, int count)

@@ -1,6 +1,6 @@
 // The visualisation as the rest of the player sees it: start and stop, one frame per
 // pass, a new palette, screenshots, and the waveform and modifier choice. Defined in vis/:
-// vis_state.cpp (the globals), vis_config.cpp (vorn_gfx_read_config), lifecycle.cpp
+// vis_state.cpp (the globals, vorn_gfx_reset), vis_config.cpp (vorn_gfx_read_config), lifecycle.cpp
 // (vorn_gfx_init, vorn_gfx_exit), palette.cpp (vorn_gfx_new_palette), render.cpp
 // (vorn_gfx_render) and screenshot.cpp (vorn_gfx_screenshot).
 #pragma once
@@ -26,3 +26,7 @@ void vorn_gfx_new_palette();
 void vorn_gfx_render();
 // Saves the screen to the first free "shot%03d.bmp".
 void vorn_gfx_screenshot();
+// Puts the visualisation's settings and state back to their program-start values (every
+// waveform and modifier enabled, index 0 of each, no filter, black palette, angle and title
+// row 0, the C library's generator, pacing on); leaves the pictures and remap tables alone.
+void vorn_gfx_reset();

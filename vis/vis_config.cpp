@@ -4,7 +4,9 @@
 #include "vis/vis_state.h"
 #include "vis/vis_internal.h"
 
+#include "core/config.h"
 #include "core/numtext.h"
+#include "platform/dosfs.h"
 #include "platform/textsafe.h"
 
 #include <cmath>
@@ -31,25 +33,12 @@ const char *const modifier_keys[VORN_MODIFIERS] = {
 const int builtin_kernel_weight = 1;
 const int builtin_divisor = 9;
 
-// True when `section` of the current configuration has an entry named `key` (letter case
-// ignored, as the library's own lookups do). Allegro gives the default for an empty value,
-// so this is the only way to tell an empty value from a missing key.
-bool has_entry(const char *section, const char *key) {
-    const char **names = nullptr;
-    int n = list_config_entries(section, &names);
-    bool found = false;
-    for (int i = 0; i < n && !found; ++i)
-        found = names[i] && strcasecmp(names[i], key) == 0;
-    if (names) free_config_entries(&names);
-    return found;
-}
-
 // Reads one enable key: -1 when its value is "YES" in any letter case or the key is
 // missing, 0 for any other value (an empty one included).
 int read_enable_flag(const char *section, const char *key) {
-    if (!has_entry(section, key)) return -1;
+    if (!vorn_config_has_key(section, key)) return -1;
     const char *value = get_config_string(section, key, "");
-    return (value && strcasecmp(value, "YES") == 0) ? -1 : 0;
+    return (value && dosfs::iequal(value, "YES")) ? -1 : 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/meter.h"
 #include "core/options.h"
 #include "core/playlist.h"
+#include "core/startup.h"
 #include "core/state.h"
 #include "tests/unit/dosfs_tempdir.h"
 
@@ -19,22 +20,7 @@ namespace {
 
 // Puts every global the parser writes back to its program-start value.
 void reset_globals() {
-    vorn_destroy_playlist();
-    vorn_destroy_metaplaylist();
-    vorn_options_reset();
-    vorn_playlist_skip = 0;
-    title_passes_left = -1;
-    id3_enabled = -1;
-    keypadhack_enabled = 0;
-    beat_thresholds[11] = 0.0f;
-    lcd_enabled = 0;
-    beep_at_track_start = 0;
-    vorn_fnfnoquit = 0;
-    return_track_enabled = 0;
-    lfn_enabled = -1;
-    show_playlist_number = 0;
-    playlist_mode = 0;
-    vorn_developer = 0;
+    vorn_core_reset();
     audio_engines[0].surround = 0;
     audio_engine_current = &audio_engines[0];
 }

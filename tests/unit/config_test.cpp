@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/options.h"
 #include "core/playlist.h"
+#include "core/startup.h"
 #include "core/state.h"
 #include "tests/unit/dosfs_tempdir.h"
 
@@ -21,10 +22,7 @@ namespace {
 
 // Puts every global the reader writes back to its program-start value.
 void reset_globals() {
-    vorn_volume = 0;
-    vorn_options_reset();
-    title_passes_left = -1;
-    vorn_playlist_num_to_play = 0;
+    vorn_core_reset();
     audio_engines[0].surround = 0;
     audio_engine_current = &audio_engines[0];
 }

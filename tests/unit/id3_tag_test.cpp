@@ -2,6 +2,7 @@
 // vorn_show_id3 prints and leaves in the tag record and the scroll texts.
 #include "core/id3.h"
 #include "core/options.h"
+#include "core/startup.h"
 #include "core/state.h"
 #include "scripts/scripts.h"
 
@@ -24,21 +25,14 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "vorn-id3-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        saved_enabled_ = id3_enabled;
-        saved_graphics_ = graphical_output;
-        saved_gui_ = use_gui;
-        saved_width_ = lcd_display_width;
-        id3_enabled = -1;
-        graphical_output = 0;
-        use_gui = 0;
+        vorn_core_reset();
+        vorn_scripts_reset();
     }
     void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
-        id3_enabled = saved_enabled_;
-        graphical_output = saved_graphics_;
-        use_gui = saved_gui_;
-        lcd_display_width = saved_width_;
+        vorn_scripts_reset();
+        vorn_core_reset();
     }
     // Writes a file of `audio` bytes of MPEG-ish data followed by `tail`; its path.
     std::string write(const std::string &name, const std::string &tail, size_t audio = 1000) {
@@ -56,7 +50,6 @@ protected:
     }
 
     std::string dir_;
-    int saved_enabled_ = 0, saved_graphics_ = 0, saved_gui_ = 0, saved_width_ = 0;
 };
 
 // A 128-byte tag block from its fields, each padded with `pad` to its length.

@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "core/meter.h"
 #include "core/options.h"
+#include "core/startup.h"
 #include "core/state.h"
 #include "vis/vis.h"
 #include "vis/vis_state.h"
@@ -28,44 +29,25 @@ protected:
         }
     }
     void SetUp() override {
+        vorn_core_reset();
+        vorn_gfx_reset();
         saved_engine_ = audio_engine_current;
-        std::memcpy(saved_waveforms_, gfx_waveform_enabled, sizeof saved_waveforms_);
-        std::memcpy(saved_modifiers_, gfx_modifier_enabled, sizeof saved_modifiers_);
-        saved_ = {graphical_output, vorn_paused, sync_to_beats, current_threshold, change_zoom_method,
-                  gfx_waveform, gfx_modifier, graphical_text_mode, text_scope_smooth};
         saved_buffer_ = vorn_gfx_buffer;
         vorn_gfx_buffer = nullptr;
-        std::memcpy(saved_palette_, vorn_palette, sizeof saved_palette_);
 
         engine_ = audio_engine{};
         audio_engine_current = &engine_;
         graphical_output = -1;
-        graphical_text_mode = 0;
-        vorn_paused = 0;
         sync_to_beats = -1;
         current_threshold = 10;  // every level above 8 is a beat
-        change_zoom_method = -1;
-        text_scope_smooth = -1;  // ignored with graphics on
         only_waveform(4);
         only_modifier(7);
-        vorn_meter_state = {0, 0, 0};
     }
     void TearDown() override {
         audio_engine_current = saved_engine_;
-        std::memcpy(gfx_waveform_enabled, saved_waveforms_, sizeof saved_waveforms_);
-        std::memcpy(gfx_modifier_enabled, saved_modifiers_, sizeof saved_modifiers_);
-        graphical_output = saved_[0];
-        vorn_paused = saved_[1];
-        sync_to_beats = saved_[2];
-        current_threshold = saved_[3];
-        change_zoom_method = saved_[4];
-        gfx_waveform = saved_[5];
-        gfx_modifier = saved_[6];
-        graphical_text_mode = saved_[7];
-        text_scope_smooth = saved_[8];
         vorn_gfx_buffer = saved_buffer_;
-        std::memcpy(vorn_palette, saved_palette_, sizeof saved_palette_);
-        vorn_meter_state = {0, 0, 0};
+        vorn_gfx_reset();
+        vorn_core_reset();
     }
     static void only_waveform(int w) {
         for (int &e : gfx_waveform_enabled) e = 0;
@@ -100,9 +82,6 @@ protected:
     std::vector<uint16_t> samples_;
     audio_engine *saved_engine_ = nullptr;
     BITMAP *saved_buffer_ = nullptr;
-    int saved_waveforms_[11]{}, saved_modifiers_[26]{};
-    std::vector<int> saved_;
-    PALETTE saved_palette_;
 };
 
 TEST_F(MeterBeatPass, BeatPicksEnabledWaveformAndModifierAndANewPalette) {

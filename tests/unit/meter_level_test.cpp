@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "core/meter.h"
 #include "core/options.h"
+#include "core/startup.h"
 #include "core/state.h"
 
 #include <gtest/gtest.h>
@@ -13,29 +14,21 @@
 
 namespace {
 
-// A fake current engine whose scope the test fills, with the meter's globals saved and
-// restored around each test (text mode, no graphics).
+// A fake current engine whose scope the test fills; the core starts from its program-start
+// values (text mode, no graphics) and goes back to them.
 class Meter : public ::testing::Test {
 protected:
     void SetUp() override {
+        vorn_core_reset();
         saved_engine_ = audio_engine_current;
-        saved_smooth_ = text_scope_smooth;
-        saved_char_ = text_scope_char[0];
-        saved_graphics_ = graphical_output;
         engine_ = audio_engine{};
         audio_engine_current = &engine_;
-        graphical_output = 0;
         text_scope_smooth = 0;
         text_scope_char[0] = '#';
-        vorn_meter_state = {0, 0, 0};
-        vu_peak_reset = 0;
     }
     void TearDown() override {
         audio_engine_current = saved_engine_;
-        text_scope_smooth = saved_smooth_;
-        text_scope_char[0] = saved_char_;
-        graphical_output = saved_graphics_;
-        vorn_meter_state = {0, 0, 0};
+        vorn_core_reset();
     }
     // Scope samples whose pair means run from `low` to `high` (one interleaved block, the
     // way an engine may point both channels at it).
@@ -60,8 +53,6 @@ protected:
     audio_engine engine_{};
     std::vector<uint16_t> samples_;
     audio_engine *saved_engine_ = nullptr;
-    int saved_smooth_ = 0, saved_graphics_ = 0;
-    char saved_char_ = 0;
 };
 
 TEST(MeterRawLevel, FromScopeSamples) {
@@ -212,7 +203,7 @@ TEST(MeterBar, CellsForLevelAndPeak) {
 }
 
 TEST(MeterBeat, ThresholdEdges) {
-    int saved_sync = sync_to_beats, saved_threshold = current_threshold;
+    vorn_core_reset();
     struct Case {
         int sync, threshold, level, previous;
         bool beat;
@@ -235,15 +226,12 @@ TEST(MeterBeat, ThresholdEdges) {
             << "threshold " << c.threshold << " level " << c.level << " previous " << c.previous;
     }
     // Slot 11 holds the "-beatsync" value.
-    float saved_slot = beat_thresholds[11];
     sync_to_beats = -1;
     current_threshold = 11;
     beat_thresholds[11] = 1.5f;
     EXPECT_FALSE(vorn_meter_is_beat(30, 20));
     EXPECT_TRUE(vorn_meter_is_beat(31, 20));
-    beat_thresholds[11] = saved_slot;
-    sync_to_beats = saved_sync;
-    current_threshold = saved_threshold;
+    vorn_core_reset();
 }
 
 TEST(MeterBeat, EnabledSearchGoesRoundAndNeverHangs) {

@@ -1,6 +1,7 @@
 // The playlist reader, the random play order and the rule that hands out the next track.
 #include "core/options.h"
 #include "core/playlist.h"
+#include "core/startup.h"
 #include "core/state.h"
 #include "tests/unit/dosfs_tempdir.h"
 
@@ -13,17 +14,7 @@
 namespace {
 
 // Empties both lists and puts every setting the lists read back to its program-start value.
-void reset_lists() {
-    vorn_destroy_playlist();
-    vorn_destroy_metaplaylist();
-    vorn_metaplaylist_entry = 0;
-    vorn_playlist_skip = 0;
-    vorn_options_reset();
-    vorn_fnfnoquit = 0;
-    vorn_developer = 0;
-    std::strcpy(vorn_playlist_filename, "NONE");
-    std::strcpy(vorn_playlist_filename_short, "NONE");
-}
+void reset_lists() { vorn_core_reset(); }
 
 // The paths of the current playlist in file order.
 std::vector<std::string> tracks() {

@@ -5,6 +5,7 @@
 #include "tests/unit/allegro_once.h"
 #include "core/options.h"
 #include "core/sleep.h"
+#include "core/startup.h"
 #include "core/state.h"
 
 #include <allegro.h>
@@ -46,31 +47,22 @@ class Sleep : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { vorn_test_install_allegro(); }
     void SetUp() override {
-        saved_services_ = vorn_sleep_services;
-        vorn_sleep_services = {fake_install, fake_remove, fake_volume_down};
+        vorn_core_reset();
+        reset();
         installs.clear();
         removals.clear();
         volume_down_calls = 0;
-        saved_volume_ = vorn_volume;
-        saved_speed_ = vol_up_down_speed;
-        saved_paused_ = vorn_paused;
-        reset();
         settings("");
     }
     void TearDown() override {
-        vorn_sleep_services = saved_services_;
-        vorn_volume = saved_volume_;
-        vol_up_down_speed = saved_speed_;
-        vorn_paused = saved_paused_;
-        reset();
+        vorn_core_reset();
         set_config_data("", 0);
     }
+    // The timer disarmed and no quit asked for, with the fakes in place of the services.
     static void reset() {
-        sleep_fade_enabled = 0;
+        vorn_sleep_reset();
         quit_flag = 0;
-        vorn_sleep_state.minutes_total = 0;
-        vorn_sleep_state.minutes_counted = 0;
-        vorn_sleep_state.fade_requests = 0;
+        vorn_sleep_services = {fake_install, fake_remove, fake_volume_down};
     }
     // The settings file the timer reads its [options] from.
     static void settings(const std::string &text) { set_config_data(text.c_str(), static_cast<int>(text.size())); }
@@ -85,9 +77,6 @@ protected:
             vorn_sleep_poll();
         }
     }
-
-    sleep_services saved_services_{};
-    int saved_volume_ = 0, saved_speed_ = 0, saved_paused_ = 0;
 };
 
 TEST(SleepPeriod, ComputedIn64Bits) {

@@ -3,8 +3,9 @@
 // zero rate or overflow on large files.
 #include "cd/cd.h"
 #include "core/engine.h"
-#include "core/timetext.h"
+#include "core/startup.h"
 #include "core/state.h"
+#include "core/timetext.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,21 @@ namespace {
 class TimeText : public ::testing::Test {
 protected:
     void SetUp() override {
+        vorn_core_reset();
+        vorn_cd_reset();
         saved_engine_ = audio_engine_current;
-        saved_size_ = current_file_size;
-        saved_cd_ = cd_mode;
         engine_ = audio_engine{};
         engine_.bitrate = 128;
         engine_.frequency = 44100;
         audio_engine_current = &engine_;
         current_file_size = 4180000;
         cd_mode = 0;
-        vorn_time_last_elapsed = -999;
     }
     void TearDown() override {
         audio_engine_current = saved_engine_;
-        current_file_size = saved_size_;
-        cd_mode = saved_cd_;
-        cd_seconds = 0;
-        vorn_time_last_elapsed = -999;
+        cd_mode = 0;
+        vorn_cd_reset();
+        vorn_core_reset();
     }
     // Runs the update at `elapsed` seconds.
     void at(int elapsed, int force = 0) {
@@ -45,8 +44,6 @@ protected:
 
     audio_engine engine_{};
     audio_engine *saved_engine_ = nullptr;
-    long long saved_size_ = 0;
-    int saved_cd_ = 0;
 };
 
 TEST(TrackLength, FromSizeBitRateAndSampleRate) {

@@ -4,6 +4,7 @@
 #include "core/id3.h"
 #include "core/options.h"
 #include "core/trackloop.h"
+#include "core/startup.h"
 #include "core/state.h"
 #include "scripts/scripts.h"
 #include "tests/unit/dosfs_tempdir.h"
@@ -19,21 +20,14 @@ protected:
     static void SetUpTestSuite() { vorn_test_install_allegro(); }
     void SetUp() override {
         ASSERT_FALSE(dir.path().empty());
-        saved_beautify = beautify_filenames;
-        saved_lfn = lfn_enabled;
-        saved_id3 = id3_enabled;
-        saved_width = lcd_display_width;
-        saved_gfx = graphical_output;
+        vorn_core_reset();
+        vorn_scripts_reset();
         id3_enabled = 0;  // no tag block, no tag texts over the scroll texts
         graphical_output = -1;
     }
     void TearDown() override {
-        beautify_filenames = saved_beautify;
-        lfn_enabled = saved_lfn;
-        id3_enabled = saved_id3;
-        lcd_display_width = saved_width;
-        graphical_output = saved_gfx;
-        std::snprintf(current_filename, sizeof current_filename, "NONE");
+        vorn_scripts_reset();
+        vorn_core_reset();
     }
     // Builds the display name of `path` with the given switches; the display name.
     std::string name_of(const std::string &path, int beautify, int lfn) {
@@ -46,7 +40,6 @@ protected:
         return vorn_filename;
     }
     temp_dir dir;
-    int saved_beautify = 0, saved_lfn = 0, saved_id3 = 0, saved_width = 0, saved_gfx = 0;
 };
 
 }  // namespace

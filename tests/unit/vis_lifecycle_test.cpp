@@ -39,34 +39,20 @@ class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
         need_allegro();
-        saved_rand_ = vorn_gfx_rand;
+        vorn_options_reset();
+        vorn_gfx_reset();
         g_draws = 0;
         g_at = 0;
-        saved_gui_ = use_gui;
-        saved_bw_ = black_and_white;
-        for (int i = 0; i < VORN_WAVEFORMS; i++) saved_wave_[i] = gfx_waveform_enabled[i];
-        for (int i = 0; i < VORN_MODIFIERS; i++) saved_mod_[i] = gfx_modifier_enabled[i];
     }
     void TearDown() override {
         if (vorn_gfx_buffer) vorn_gfx_exit();
-        vorn_gfx_rand = saved_rand_;
-        use_gui = saved_gui_;
-        black_and_white = saved_bw_;
-        for (int i = 0; i < VORN_WAVEFORMS; i++) gfx_waveform_enabled[i] = saved_wave_[i];
-        for (int i = 0; i < VORN_MODIFIERS; i++) gfx_modifier_enabled[i] = saved_mod_[i];
-        gfx_waveform = 0;
-        gfx_modifier = 0;
+        vorn_gfx_reset();
+        vorn_options_reset();
     }
     // Enables entry `which` of an enable array and disables the others.
     static void enable_only(int *flags, int count, int which) {
         for (int i = 0; i < count; i++) flags[i] = i == which ? -1 : 0;
     }
-
-private:
-    int (*saved_rand_)() = nullptr;
-    int saved_gui_ = 0, saved_bw_ = 0;
-    int saved_wave_[VORN_WAVEFORMS] = {};
-    int saved_mod_[VORN_MODIFIERS] = {};
 };
 
 // The draw-again choice: the first enabled entry hit wins, and with none enabled the

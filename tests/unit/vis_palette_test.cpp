@@ -5,40 +5,32 @@
 #include "core/options.h"
 #include "vis/vis_internal.h"
 
-#include <array>
 #include <cstring>
 
 namespace {
 
 using vis_render_support::scripted_rand;
 
-// Saves the flags a palette build reads and the palette itself, and restores them.
+// The flags a palette build reads and the palette itself start from their program-start
+// values and go back to them.
 class VisPalette : public ::testing::Test {
 protected:
     void SetUp() override {
         vis_render_support::need_allegro();
-        std::memcpy(saved_palette_, vorn_palette, sizeof saved_palette_);
-        saved_ = {graphical_text_mode, black_and_white, use_gui, posterize_graphics};
-        graphical_text_mode = black_and_white = use_gui = posterize_graphics = 0;
+        vorn_options_reset();
+        vorn_gfx_reset();
         // Every entry starts as a marker, so untouched entries show.
         for (RGB &e : vorn_palette) e = {11, 22, 33, 0};
     }
     void TearDown() override {
-        std::memcpy(vorn_palette, saved_palette_, sizeof saved_palette_);
-        graphical_text_mode = saved_[0];
-        black_and_white = saved_[1];
-        use_gui = saved_[2];
-        posterize_graphics = saved_[3];
+        vorn_gfx_reset();
+        vorn_options_reset();
     }
     static bool is(int entry, int r, int g, int b) {
         const RGB &e = vorn_palette[entry];
         return e.r == r && e.g == g && e.b == b;
     }
     static bool is_marker(int entry) { return is(entry, 11, 22, 33); }
-
-private:
-    PALETTE saved_palette_;
-    std::array<int, 4> saved_{};
 };
 
 // Text mode writes entries 0 to 7 only, draws nothing, and gives the same palette again.

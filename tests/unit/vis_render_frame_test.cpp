@@ -7,7 +7,6 @@
 #include "core/state.h"
 #include "vis/vis_internal.h"
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,43 +21,31 @@ using vis_render_support::px;
 enum { ZOOMIN = 0, SCROLLUPDOWN = 3, SINZOOM = 7 };
 enum { DOTS = 0 };
 
-// A frame buffer, quiet flags (no overlays, no GUI, no pacing, no screen) and the state
-// a frame changes, restored afterwards.
+// A frame buffer, quiet flags (no overlays, no GUI, no pacing, no screen); the settings and
+// the visualisation's state start from their program-start values and go back to them.
 class VisFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         vis_render_support::need_allegro();
-        saved_flags_ = {graphical_text_mode, use_gui, show_track_title, show_time_in_gfx_mode,
-                        vorn_gfx_pacing, gfx_waveform, gfx_modifier};
-        std::memcpy(saved_kernel_, gfx_filter_kernel, sizeof saved_kernel_);
-        saved_reciprocal_ = gfx_filter_reciprocal;
-        saved_angle_ = gfx_angle;
+        vorn_options_reset();
+        vorn_gfx_reset();
         saved_buffer_ = vorn_gfx_buffer;
         saved_screen_ = screen;
 
-        graphical_text_mode = use_gui = show_track_title = show_time_in_gfx_mode = 0;
+        show_track_title = show_time_in_gfx_mode = 0;
         vorn_gfx_pacing = 0;
         gfx_waveform = DOTS;
         gfx_modifier = ZOOMIN;
-        gfx_angle = 0;
         set_identity_filter();
         frame_ = make_bitmap(320, 200);
         vorn_gfx_buffer = frame_.get();
         screen = nullptr;
     }
     void TearDown() override {
-        graphical_text_mode = saved_flags_[0];
-        use_gui = saved_flags_[1];
-        show_track_title = saved_flags_[2];
-        show_time_in_gfx_mode = saved_flags_[3];
-        vorn_gfx_pacing = saved_flags_[4];
-        gfx_waveform = saved_flags_[5];
-        gfx_modifier = saved_flags_[6];
-        std::memcpy(gfx_filter_kernel, saved_kernel_, sizeof saved_kernel_);
-        gfx_filter_reciprocal = saved_reciprocal_;
-        gfx_angle = saved_angle_;
         vorn_gfx_buffer = saved_buffer_;
         screen = saved_screen_;
+        vorn_gfx_reset();
+        vorn_options_reset();
     }
     static void set_identity_filter() {
         std::memset(gfx_filter_kernel, 0, sizeof gfx_filter_kernel);
@@ -79,9 +66,6 @@ protected:
     bitmap_ptr frame_;
 
 private:
-    std::array<int, 7> saved_flags_{};
-    int saved_kernel_[3][3];
-    float saved_reciprocal_ = 0, saved_angle_ = 0;
     BITMAP *saved_buffer_ = nullptr, *saved_screen_ = nullptr;
 };
 

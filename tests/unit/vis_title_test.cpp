@@ -19,19 +19,14 @@ int scripted_rand() { return g_values[g_draws++ % 4]; }
 class TitleTimer : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_rand_ = vorn_gfx_rand;
+        vorn_state_reset();
+        vorn_gfx_reset();
         vorn_gfx_rand = scripted_rand;
         g_draws = 0;
-        std::memset(title_scroll_text, 0, sizeof title_scroll_text);
-        title_scroll_pos = 0;
-        title_row = 0;
-        title_passes_left = -1;
     }
     void TearDown() override {
-        vorn_gfx_rand = saved_rand_;
-        std::memset(title_scroll_text, 0, sizeof title_scroll_text);
-        title_scroll_pos = 0;
-        title_passes_left = -1;
+        vorn_gfx_reset();
+        vorn_state_reset();
     }
     // Sets the title text.
     static void set_text(const std::string &s) {
@@ -41,9 +36,6 @@ protected:
     static void ticks(int n) {
         for (int i = 0; i < n; i++) vorn_gfx_title_timer();
     }
-
-private:
-    int (*saved_rand_)() = nullptr;
 };
 
 // A text of 100 characters: the position runs 1..100 (100 shows the empty rest), and the

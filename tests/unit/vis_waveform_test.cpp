@@ -58,20 +58,17 @@ protected:
         audio_engine_current = &g_engine;
         g_decodes = 0;
         g_on_decode = nullptr;
-        saved_rand_ = vorn_gfx_rand;
+        vorn_gfx_reset();
         vorn_gfx_rand = scripted_rand;
         g_rand_values.clear();
         g_rand_at = 0;
-        gfx_angle = 0.0f;
     }
     void TearDown() override {
         gfx_work_buffer = saved_work_;
         destroy_bitmap(work_);
         audio_engine_current = saved_engine_;
-        vorn_gfx_rand = saved_rand_;
         g_on_decode = nullptr;
-        gfx_angle = 0.0f;
-        gfx_waveform = 0;
+        vorn_gfx_reset();
     }
 
     // Two arrays of 1024 samples, left and right.
@@ -110,7 +107,6 @@ protected:
 private:
     BITMAP *saved_work_ = nullptr;
     audio_engine *saved_engine_ = nullptr;
-    int (*saved_rand_)() = nullptr;
 };
 
 // DOTS and DUALHORIZONTAL: two pixels per column 32..287 of colour 251 on the rows the
