@@ -10,13 +10,17 @@ int allegro_digi_volume() {
     return digi;
 }
 
+// Sets the global digital volume and leaves the MIDI volume as it is.
+void allegro_set_digi_volume(int volume) { set_volume(volume, -1); }
+
 }  // namespace
 
 // Allegro's functions, in the order of the table.
 audio_stream_ops audio_stream_allegro_ops() {
     return audio_stream_ops{play_audio_stream,  stop_audio_stream, get_audio_stream_buffer,
                             free_audio_stream_buffer, voice_get_position, voice_get_volume,
-                            voice_set_volume,   allegro_digi_volume, get_mixer_frequency};
+                            voice_set_volume,   allegro_digi_volume, get_mixer_frequency,
+                            allegro_set_digi_volume};
 }
 
 audio_stream_ops audio_streams = audio_stream_allegro_ops();

@@ -1,6 +1,8 @@
 // The audio-stream calls of the decoder kits and the engine adapters, gathered in one table.
 // It starts at Allegro's own functions; a test puts its own functions in so that the
-// decoders can run without a sound card. Only the foreground thread uses the table.
+// decoders can run without a sound card. The foreground thread uses the table, and the CD
+// drive's worker thread uses its buffer and position calls on the drive's own stream; a test
+// changes the table only while no such worker runs.
 #pragma once
 
 #include <allegro.h>
@@ -26,6 +28,8 @@ struct audio_stream_ops {
     int (*digi_volume)();
     // The mixer's output rate in Hz (0 when sound is not installed).
     int (*mixer_frequency)();
+    // Sets the global digital volume, 0..255 (`set_volume` with the MIDI volume unchanged).
+    void (*set_digi_volume)(int volume);
 };
 
 // The table in use; starts at Allegro's functions.

@@ -97,13 +97,15 @@ inline int voice_volume(int voice) { return card().volumes[voice]; }
 inline void set_voice_volume(int voice, int v) { card().volumes[voice] = v; }
 inline int digi_volume() { return card().digi; }
 inline int mixer_frequency() { return card().mixer; }
+inline void set_digi_volume(int v) { card().digi = v; }
 
 // Puts the fake card in for the lifetime of the object; the streams left are freed after.
 struct installed {
     installed() {
         card() = state{};
         audio_streams = audio_stream_ops{play, stop, get_buffer, free_buffer, voice_position,
-                                         voice_volume, set_voice_volume, digi_volume, mixer_frequency};
+                                         voice_volume, set_voice_volume, digi_volume, mixer_frequency,
+                                         set_digi_volume};
     }
     ~installed() {
         for (stream *st : card().live) delete st;

@@ -1,0 +1,162 @@
+// The CD playing mode's loop: each track's start, the passes (controls, clock, keypad
+// selection, status line or LCD, the drive check) and its end, with the one-second clock.
+#include "cd/cd.h"
+#include "cd/cd_mode.h"
+
+#include "controls/controls.h"
+#include "core/meter.h"
+#include "core/options.h"
+#include "core/sleep.h"
+#include "core/state.h"
+#include "platform/dosrt.h"
+#include "platform/speaker.h"
+#include "platform/textsafe.h"
+#include "scripts/scripts.h"
+
+#include <allegro.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The status line written last, so an unchanged line is not written again.
+std::string last_status_line;
+
+// Clears the typed digits (all eight bytes).
+void clear_selection() {
+    track_sel_pos = 0;
+    std::memset(vorn_selection_buffer, 0, sizeof vorn_selection_buffer);
+}
+
+// The console line: time, track name, and the typed digits in brackets (or blanks).
+void print_status_line() {
+    char line[320];
+    if (track_sel_pos > 0)
+        std::snprintf(line, sizeof line, "%s : %s %c%s%c\r", vorn_time, vorn_filename, '[', vorn_selection_buffer, ']');
+    else
+        std::snprintf(line, sizeof line, "%s : %s %c%s%c\r", vorn_time, vorn_filename, ' ', "      ", ' ');
+    if (last_status_line == line) return;
+    last_status_line = line;
+    std::fputs(textsafe::for_terminal(line).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void vorn_cd_track_start() {
+    const int t = vorn_cd_current_track();
+    std::snprintf(current_filename, sizeof current_filename, "CD TRACK %d", t);
+    std::snprintf(vorn_filename, sizeof vorn_filename, "CD TRACK %d", t);
+    std::snprintf(lcd_scroll_text, sizeof lcd_scroll_text, "%*c%s\n", lcd_display_width, ' ', vorn_filename);
+    lcd_scroll_pos = 0;
+    clear_selection();
+    std::snprintf(vorn_time, sizeof vorn_time, " 0:00");
+    last_status_line.clear();
+    if (beep_at_track_start) {
+        pcspeaker::sound(300);
+        rest(1000);
+        pcspeaker::sound(0);
+    }
+    if (vorn_developer) std::printf("About to play track %d\n", t);
+    // The clock starts again, also the value held while paused: a track that starts paused
+    // shows 0:00, not the time the previous one had.
+    cd_seconds = 0;
+    cd_remembered_seconds = 0;
+    mscdex_play_track(t);
+    lcd_refresh = 1;
+}
+
+bool vorn_cd_keypad_selection() {
+    keypad_timer.remove(keypad_timeout_callback);
+    const int g = std::atoi(vorn_selection_buffer);
+    if (vorn_developer) {
+        std::printf("\n");
+        if (timeout_flag) std::printf("timeout_flag = TRUE\n");
+        if (track_sel_pos > 6) std::printf("track_sel_pos > 6\n");
+        std::printf("About to select track %d\n", g);
+    }
+    timeout_flag = 0;
+    if (g >= 1 && g <= cd_audio_track_count) {
+        if (!vorn_random_play) {
+            // The g-th audio track of the disc: the advance lands on entry g - 1.
+            cd_position = g - 2;
+            return true;
+        }
+        // The entry of the play order that holds CD track g; none: the number is dropped.
+        for (int n = 0; n < cd_audio_track_count; ++n) {
+            const int track = cd_audio_tracks[cd_play_order[n]];
+            if (track == g) {
+                cd_position = n - 1;
+                return true;
+            }
+            if (vorn_developer) std::printf("n = %d (%d)\n", n, track);
+        }
+    }
+    clear_selection();
+    return false;
+}
+
+bool vorn_cd_pass() {
+    vorn_sleep_poll();
+    if (!vorn_paused) cd_remembered_seconds = cd_seconds;
+    if (lcd_enabled) {
+        if (!vorn_paused) {
+            std::snprintf(vorn_status, sizeof vorn_status, "PLAY%c \n", lcd_play_symbol);
+            vorn_state = 0;
+        } else {
+            std::snprintf(vorn_status, sizeof vorn_status, "PAUSE \n");
+            vorn_state = 1;
+        }
+    }
+    if (vorn_poll_input(0)) return true;
+    if (track_end_flag) return true;
+    // The clock holds while paused.
+    if (vorn_paused && cd_seconds != cd_remembered_seconds) cd_seconds = cd_remembered_seconds;
+    if (timeout_flag || track_sel_pos > 6) {
+        if (vorn_cd_keypad_selection()) return true;
+    }
+    vorn_track_number = vorn_cd_current_track();
+    vorn_update_time(0);
+    if (lcd_enabled)
+        vorn_lcd_update();
+    else
+        print_status_line();
+    // The door is open or the drive no longer plays: the track is over.
+    if (!vorn_paused && mscdex_current_track() == 0) return true;
+    if (yield_cpu) dpmi::yield();
+    return track_end_flag || quit_flag;
+}
+
+bool vorn_cd_track_end() {
+    track_end_flag = 0;
+    mscdex_stop();
+    ++cd_position;
+    if (cd_position >= cd_audio_track_count) {
+        if (continuous_play)
+            cd_position = 0;
+        else
+            quit_flag = 1;
+    }
+    return quit_flag != 0;
+}
+
+void vorn_cd_play() {
+    cd_mode = 1;
+    _vorn_cd_init();
+    dpmi::lock_code(reinterpret_cast<const void *>(vorn_cd_tick),
+                    static_cast<unsigned long>(reinterpret_cast<const char *>(vorn_cd_tick_end) -
+                                               reinterpret_cast<const char *>(vorn_cd_tick)));
+    dpmi::lock_data(&cd_seconds, sizeof cd_seconds);
+    dpmi::lock_data(&vorn_paused, sizeof vorn_paused);
+    install_int_ex(vorn_cd_tick, 1193181);
+    cd_remembered_seconds = 0;
+    do {
+        vorn_cd_track_start();
+        while (!vorn_cd_pass()) {
+        }
+    } while (!vorn_cd_track_end());
+    remove_int(vorn_cd_tick);
+    mscdex_set_volume(255, 255);
+}

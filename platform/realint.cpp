@@ -1,0 +1,36 @@
+// The real-mode interrupt dispatcher: a table of emulated handlers by vector.
+#include "platform/realint.h"
+
+#include "platform/mscdex.h"
+
+namespace dpmi {
+
+namespace {
+
+// The handler of each vector; the emulated MSCDEX answers the multiplex interrupt.
+real_mode_handler &handler_of(int vector) {
+    static real_mode_handler table[256] = {};
+    static bool filled = false;
+    if (!filled) {
+        table[0x2F] = mscdex_emu::int2f;
+        filled = true;
+    }
+    return table[vector & 0xFF];
+}
+
+}  // namespace
+
+int int_call(int vector, regs *r) {
+    if (!r || vector < 0 || vector > 255) return -1;
+    real_mode_handler h = handler_of(vector);
+    return h ? h(*r) : 0;
+}
+
+real_mode_handler set_real_mode_handler(int vector, real_mode_handler handler) {
+    real_mode_handler &slot = handler_of(vector);
+    real_mode_handler old = slot;
+    slot = handler;
+    return old;
+}
+
+}  // namespace dpmi
