@@ -1,0 +1,66 @@
+"""Audio CD from a disc image named by VORN_CDROM: "-cd" plays the audio tracks 2 to 5 in disc
+order (their tones in turn) with the mode's status line and then goes on with the file named
+on the command line; "-cd -r" plays each track once in a shuffled order; without a drive the
+mode ends the program with its message and 255. Without a file "-cd" ends with 0."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdimage  # noqa: E402
+import rig  # noqa: E402
+
+TONES = [440, 660, 880, 1100]
+
+
+def tone_runs(samples, window=4410):
+    """The steady tones heard, in order: (Hz, seconds) for each run of loud 100 ms windows whose
+    pitch stays within 3% of the run's first."""
+    runs = []
+    for i in range(0, len(samples) - window + 1, window):
+        if rig.rms(samples, i, i + window) < 1000:
+            continue
+        f = rig.frequency(samples, i, i + window)
+        if runs and abs(f - runs[-1][0]) <= 0.03 * runs[-1][0]:
+            runs[-1][1] += window / rig.RATE
+        else:
+            runs.append([f, window / rig.RATE])
+    # A window that straddles two tones is neither: keep the runs longer than 0.3 s.
+    return [(round(f), round(s, 1)) for f, s in runs if s > 0.3]
+
+
+def matches(runs, tones):
+    """True when the runs are the tones in this order, each heard about as long as a track."""
+    return len(runs) == len(tones) and all(abs(f - t) <= 0.02 * t and s >= 1.5 for (f, s), t in zip(runs, tones))
+
+
+def main():
+    p = rig.Program()
+    cue = cdimage.write(p.dir, TONES, 2.0)
+    env = {"VORN_CDROM": cue}
+
+    code, out, _ = p.run(["-cd"], env={"VORN_CDROM": p.path("none.cue")})
+    rig.check(code == 255, "no drive should end with 255, got %d" % code)
+    rig.check("_vorn_cd_init(): Error initialising CD module.\n" in out, "no drive message missing:\n" + out)
+
+    rig.make_mp3(p.path("song.mp3"), 300, 2.0)
+    code, out, err = p.run(["-cd", "song.mp3"], timeout=60, env=env)
+    # The file ends the last playlist: 255, as after any list played to its end.
+    rig.check(code == 255, "-cd song.mp3 should end with 255, got %d\n%s%s" % (code, out, err))
+    for n in (2, 3, 4, 5):
+        rig.check(" 0:01 : CD TRACK %d " % n in out, "status line of CD track %d missing:\n%s" % (n, out))
+    left, right = p.captured()
+    runs = tone_runs(left)
+    rig.check(matches(runs, TONES + [300]), "expected the four tracks in order, then the file: %s" % runs)
+    rig.check(matches(tone_runs(right), TONES + [300]), "the right channel differs: %s" % tone_runs(right))
+
+    os.remove(p.capture_path)
+    code, out, err = p.run(["-cd", "-r"], timeout=60, env=env)
+    rig.check(code == 0, "-cd -r should end with 0, got %d\n%s%s" % (code, out, err))
+    runs = tone_runs(p.captured()[0])
+    heard = sorted(min(TONES, key=lambda t: abs(t - f)) for f, _ in runs)
+    rig.check(len(runs) == 4 and heard == TONES, "-cd -r should play each track once: %s" % runs)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
