@@ -6,6 +6,9 @@ the display in $DISPLAY, or on a private X server (whose own CPU time is not cou
 
     python3 bench/cpu_play.py [path/to/vorn]
 
+Then the same figure while vorn plays 20 seconds of a CD image ("-cd", four tracks of 5 seconds
+through VORN_CDROM).
+
 Prints each figure with vorn's share of one core over the track, the ratio of text mode to
 mpg123, and the ratio of "-gui" to "-g".
 """
@@ -16,6 +19,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import cdimage  # noqa: E402
 import rig  # noqa: E402
 
 
@@ -46,6 +50,10 @@ def main():
     print("mpg123       : %.3f s CPU over %.1f s" % (mpg_cpu, mpg_wall))
     print("text / mpg123: %.2f x" % (figures["text"] / max(mpg_cpu, 1e-9)))
     print("-gui / -g    : %.2f x" % (figures["-gui"] / max(figures["-g"], 1e-9)))
+    cue = cdimage.write(prog.dir, [440, 550, 660, 770], 5.0)
+    cd_cpu, cd_wall = cpu_of([prog.exe, "-cd"], env=prog.env({"VORN_CDROM": cue}), cwd=prog.dir)
+    print("vorn -cd     : %.3f s CPU over %.1f s (%.2f %% of one core)" %
+          (cd_cpu, cd_wall, 100.0 * cd_cpu / max(cd_wall, 1e-9)))
 
 
 main()
