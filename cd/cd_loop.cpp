@@ -4,7 +4,7 @@
 #include "cd/cd_mode.h"
 
 #include "controls/controls.h"
-#include "core/meter.h"
+#include "core/timetext.h"
 #include "core/options.h"
 #include "core/sleep.h"
 #include "core/state.h"
@@ -55,9 +55,9 @@ void vorn_cd_track_start() {
     std::snprintf(vorn_time, sizeof vorn_time, " 0:00");
     last_status_line.clear();
     if (beep_at_track_start) {
-        pcspeaker::sound(300);
+        speaker::sound(300);
         rest(1000);
-        pcspeaker::sound(0);
+        speaker::sound(0);
     }
     if (vorn_developer) std::printf("About to play track %d\n", t);
     // The clock starts again, also the value held while paused: a track that starts paused
@@ -125,7 +125,7 @@ bool vorn_cd_pass() {
         print_status_line();
     // The door is open or the drive no longer plays: the track is over.
     if (!vorn_paused && mscdex_current_track() == 0) return true;
-    if (yield_cpu) dpmi::yield();
+    if (yield_cpu) dosrt::yield();
     return track_end_flag || quit_flag;
 }
 
@@ -145,11 +145,11 @@ bool vorn_cd_track_end() {
 void vorn_cd_play() {
     cd_mode = 1;
     _vorn_cd_init();
-    dpmi::lock_code(reinterpret_cast<const void *>(vorn_cd_tick),
+    dosrt::lock_code(reinterpret_cast<const void *>(vorn_cd_tick),
                     static_cast<unsigned long>(reinterpret_cast<const char *>(vorn_cd_tick_end) -
                                                reinterpret_cast<const char *>(vorn_cd_tick)));
-    dpmi::lock_data(&cd_seconds, sizeof cd_seconds);
-    dpmi::lock_data(&vorn_paused, sizeof vorn_paused);
+    dosrt::lock_data(&cd_seconds, sizeof cd_seconds);
+    dosrt::lock_data(&vorn_paused, sizeof vorn_paused);
     install_int_ex(vorn_cd_tick, 1193181);
     cd_remembered_seconds = 0;
     do {

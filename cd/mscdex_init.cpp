@@ -10,23 +10,23 @@
 // Finds MSCDEX and the first CD-ROM drive and takes the 16-paragraph block. The results of
 // the interrupt calls are not looked at: a failed call leaves BX at 0, which fails its check.
 int mscdex_init() {
-    if (dpmi::_go32_info_block.size_of_transfer_buffer <= 4095) return -1;
+    if (dosmem::_go32_info_block.size_of_transfer_buffer <= 4095) return -1;
 
-    dpmi::regs r{};
+    realint::regs r{};
     r.ax = 0x1500;
     r.bx = 0;
-    dpmi::int_call(0x2F, &r);
+    realint::int_call(0x2F, &r);
     if (r.bx == 0) return -1;
     cd_drive = r.cx;
 
-    r = dpmi::regs{};
+    r = realint::regs{};
     r.ax = 0x150C;
     r.bx = 0;
-    dpmi::int_call(0x2F, &r);
+    realint::int_call(0x2F, &r);
     if (r.bx == 0) return -1;
 
     int selector = -1;
-    cd_dos_segment = dpmi::allocate_dos_memory(16, &selector);
+    cd_dos_segment = dosmem::allocate_dos_memory(16, &selector);
     if (cd_dos_segment < 0) return -1;
     cd_dos_selector = selector;
     return 0;
@@ -35,7 +35,7 @@ int mscdex_init() {
 // Frees the block and the table, each when held.
 void mscdex_exit() {
     if (cd_dos_selector != -1) {
-        dpmi::free_dos_memory(cd_dos_selector);
+        dosmem::free_dos_memory(cd_dos_selector);
         cd_dos_selector = -1;
     }
     if (cd_track_table) {

@@ -26,9 +26,9 @@ void begin_header(unsigned char *h, int length, int command) {
 
 // The register block of a device request: cleared, then AX = 1510h, CX = the drive and ES:BX
 // = the transfer buffer.
-dpmi::regs request_registers() {
-    const unsigned long tb = dpmi::transfer_buffer();
-    dpmi::regs r{};
+realint::regs request_registers() {
+    const unsigned long tb = dosmem::transfer_buffer();
+    realint::regs r{};
     r.ax = 0x1510;
     r.cx = static_cast<uint16_t>(cd_drive);
     r.es = static_cast<uint16_t>(tb >> 4);
@@ -40,9 +40,9 @@ dpmi::regs request_registers() {
 // clears cd_error.
 void send_header_only(const unsigned char *h, int length) {
     if (cd_dos_selector == -1) return;
-    dpmi::regs r = request_registers();
-    dpmi::dosmemput(h, static_cast<size_t>(length), dpmi::transfer_buffer());
-    if (dpmi::int_call(0x2F, &r) != -1) cd_error = 0;
+    realint::regs r = request_registers();
+    dosmem::dosmemput(h, static_cast<size_t>(length), dosmem::transfer_buffer());
+    if (realint::int_call(0x2F, &r) != -1) cd_error = 0;
 }
 
 }  // namespace
@@ -58,15 +58,15 @@ bool mscdex_ioctl(int output, unsigned char *block, int length) {
     put_le(h, 20, 0, 2);                                              // starting sector
     put_le(h, 22, 0, 4);                                              // volume ID pointer
 
-    dpmi::regs r = request_registers();
-    const unsigned long tb = dpmi::transfer_buffer();
+    realint::regs r = request_registers();
+    const unsigned long tb = dosmem::transfer_buffer();
     const unsigned long block_at = static_cast<unsigned long>(cd_dos_segment) << 4;
-    dpmi::dosmemput(h, sizeof h, tb);
-    dpmi::dosmemput(block, static_cast<size_t>(length), block_at);
-    if (dpmi::int_call(0x2F, &r) == -1) return false;
+    dosmem::dosmemput(h, sizeof h, tb);
+    dosmem::dosmemput(block, static_cast<size_t>(length), block_at);
+    if (realint::int_call(0x2F, &r) == -1) return false;
 
-    dpmi::dosmemget(tb, sizeof h, h);
-    dpmi::dosmemget(block_at, static_cast<size_t>(length), block);
+    dosmem::dosmemget(tb, sizeof h, h);
+    dosmem::dosmemget(block_at, static_cast<size_t>(length), block);
     cd_request_status = h[3] | h[4] << 8;
     cd_error = (cd_request_status & MSCDEX_STATUS_ERROR) ? 1 : 0;
     return true;

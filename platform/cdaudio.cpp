@@ -14,7 +14,7 @@ bool worker_enabled = true;
 
 namespace {
 
-constexpr int frames_per_buffer = sectors_per_buffer * cdrom::frames_per_sector;
+constexpr int frames_per_buffer = sectors_per_buffer * cddisc::frames_per_sector;
 
 // The worker's pause between two rounds: a quarter of a buffer.
 constexpr auto worker_nap = std::chrono::microseconds(1000000LL * frames_per_buffer / rate / 4);
@@ -22,7 +22,7 @@ constexpr auto worker_nap = std::chrono::microseconds(1000000LL * frames_per_buf
 }  // namespace
 
 player::player(sector_reader reader) : reader_(std::move(reader)) {
-    samples_.assign(static_cast<size_t>(sectors_per_buffer) * cdrom::samples_per_sector, 0);
+    samples_.assign(static_cast<size_t>(sectors_per_buffer) * cddisc::samples_per_sector, 0);
 }
 
 player::~player() { release(); }
@@ -122,7 +122,7 @@ void player::update_head() {
     if (pos < 0) return;
     const size_t slot = static_cast<size_t>(pos / frames_per_buffer);
     if (slot >= slot_sector_.size() || slot_sector_[slot] < 0) return;
-    head_ = slot_sector_[slot] + (pos % frames_per_buffer) / cdrom::frames_per_sector;
+    head_ = slot_sector_[slot] + (pos % frames_per_buffer) / cddisc::frames_per_sector;
 }
 
 void player::pump() {

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace cdrom {
+namespace cddisc {
 
 namespace {
 
@@ -224,4 +224,4 @@ void disc::close_tray() {
     door_checked_ms_ = -1000000;
 }
 
-}  // namespace cdrom
+}  // namespace cddisc

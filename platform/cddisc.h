@@ -21,7 +21,7 @@ struct _CdIo;
 struct cdrom_drive_s;
 struct cdrom_paranoia_s;
 
-namespace cdrom {
+namespace cddisc {
 
 // Stereo frames in one sector, and 16-bit samples in one sector.
 constexpr int frames_per_sector = 588;
@@ -95,4 +95,4 @@ private:
     long long media_checked_ms_ = -1000000;
 };
 
-}  // namespace cdrom
+}  // namespace cddisc

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-namespace dpmi {
+namespace dosmem {
 
 // The transfer buffer starts as the first block of the DOS area.
 go32_info _go32_info_block = {static_cast<unsigned long>(dos_first_segment) * 16, default_transfer_buffer_bytes};
@@ -140,4 +140,4 @@ void pokel(unsigned long address, unsigned long value) {
     pokew(address + 2, static_cast<unsigned>((value >> 16) & 0xFFFF));
 }
 
-}  // namespace dpmi
+}  // namespace dosmem

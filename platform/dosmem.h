@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-namespace dpmi {
+namespace dosmem {
 
 // Bytes of real-mode address space: linear addresses run from 0 to 0xFFFFF.
 constexpr unsigned long conventional_bytes = 0x100000;
@@ -60,4 +60,4 @@ void pokel(unsigned long address, unsigned long value);
 // default size; tests call it to start from a known state or with another buffer.
 void dos_memory_reset(unsigned long bytes = default_transfer_buffer_bytes);
 
-}  // namespace dpmi
+}  // namespace dosmem

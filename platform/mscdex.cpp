@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace mscdex_emu {
+namespace mscdex {
 
 namespace {
 
@@ -25,7 +25,7 @@ void release_at_exit() {
 // Looks for the drive when there is none yet; true when there is one.
 bool find_drive() {
     if (the_drive) return true;
-    std::unique_ptr<cdrom::disc> disc = cdrom::disc::open(cdrom::drive_name());
+    std::unique_ptr<cddisc::disc> disc = cddisc::disc::open(cddisc::drive_name());
     if (!disc) return false;
     static bool exit_handler = false;
     if (!exit_handler) {
@@ -33,7 +33,7 @@ bool find_drive() {
         exit_handler = true;
     }
     the_drive = new emulated_drive();
-    cdrom::disc *raw = disc.get();
+    cddisc::disc *raw = disc.get();
     the_drive->disc = std::move(disc);
     the_drive->player = std::make_unique<cdaudio::player>(
         [raw](int first, int count, int16_t *out) { return raw->read_audio(first, count, out); });
@@ -42,32 +42,32 @@ bool find_drive() {
 
 // The linear address of a real-mode far pointer (A20 off: it wraps at 1 MiB).
 unsigned long linear(unsigned segment, unsigned offset) {
-    return ((static_cast<unsigned long>(segment) << 4) + offset) & (dpmi::conventional_bytes - 1);
+    return ((static_cast<unsigned long>(segment) << 4) + offset) & (dosmem::conventional_bytes - 1);
 }
 
 // IOCTL input or output: the control block at the header's transfer address, for the length
 // the header gives, carried out and written back (no longer than that length). 0 or an error
 // code, as the request handlers below give.
 unsigned ioctl(emulated_drive &d, unsigned long header, bool output) {
-    const unsigned long block_at = linear(dpmi::peekw(header + 16), dpmi::peekw(header + 14));
-    const unsigned length = dpmi::peekw(header + 18);
+    const unsigned long block_at = linear(dosmem::peekw(header + 16), dosmem::peekw(header + 14));
+    const unsigned length = dosmem::peekw(header + 18);
     if (length == 0) return error_general;
     unsigned char block[256] = {};
     const unsigned readable = std::min<unsigned>(length, sizeof block);
-    dpmi::dosmemget(block_at, readable, block);
+    dosmem::dosmemget(block_at, readable, block);
     unsigned reply = 0;
     const unsigned error =
         output ? ioctl_output(d, block, length, &reply) : ioctl_input(d, block, length, &reply);
     if (error) return error;
-    dpmi::dosmemput(block, std::min(reply, readable), block_at);
+    dosmem::dosmemput(block, std::min(reply, readable), block_at);
     return 0;
 }
 
 // PLAY AUDIO: plays the sectors asked for, cut at the lead-out; a count of 0 only stops.
 unsigned play_audio(emulated_drive &d, unsigned long header) {
-    const unsigned mode = dpmi::peekb(header + 13);
-    const unsigned long raw_start = dpmi::peekl(header + 14);
-    const unsigned long count = dpmi::peekl(header + 18);
+    const unsigned mode = dosmem::peekb(header + 13);
+    const unsigned long raw_start = dosmem::peekl(header + 14);
+    const unsigned long count = dosmem::peekl(header + 18);
     long start;
     if (mode == 0)
         start = static_cast<long>(raw_start & 0x7FFFFFFFul);
@@ -75,7 +75,7 @@ unsigned play_audio(emulated_drive &d, unsigned long header) {
         start = red_book_to_hsg(raw_start & 0xFF, (raw_start >> 8) & 0xFF, (raw_start >> 16) & 0xFF);
     else
         return error_general;
-    cdrom::toc toc;
+    cddisc::toc toc;
     if (d.disc->door_open() || !d.disc->read_toc(toc)) return error_not_ready;
     if (start < 0 || start >= toc.leadout) return error_sector_not_found;
     d.player->release();
@@ -110,7 +110,7 @@ unsigned resume_audio(emulated_drive &d) {
 void device_request(emulated_drive &d, unsigned long header) {
     reap_finished(d);
     unsigned status;
-    switch (dpmi::peekb(header + 2)) {
+    switch (dosmem::peekb(header + 2)) {
     case 3: status = ioctl(d, header, false); break;
     case 12: status = ioctl(d, header, true); break;
     case 132: status = play_audio(d, header); break;
@@ -121,7 +121,7 @@ void device_request(emulated_drive &d, unsigned long header) {
     if (status) status |= status_error;
     status |= status_done;
     if (d.player->busy()) status |= status_busy;
-    dpmi::pokew(header + 3, status & 0xFFFF);
+    dosmem::pokew(header + 3, status & 0xFFFF);
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ long red_book_to_hsg(unsigned frame, unsigned second, unsigned minute) {
     return static_cast<long>(frame) + 75L * second + 4500L * minute - 150;
 }
 
-int int2f(dpmi::regs &r) {
+int int2f(realint::regs &r) {
     switch (r.ax) {
     case 0x1500:
         if (!find_drive()) return 0;
@@ -177,4 +177,4 @@ void reset() {
 
 cdaudio::player *drive_player() { return the_drive ? the_drive->player.get() : nullptr; }
 
-}  // namespace mscdex_emu
+}  // namespace mscdex

@@ -4,7 +4,7 @@
 // Interrupt 2Fh functions answered (others leave the registers as they are, as DOS does when
 // nothing handles them):
 //   AX 1500h  installation check: BX = 1 drive letter, CX = `drive_number`. Without a device
-//             or image (see cdrom::drive_name) MSCDEX is absent and BX stays as it was.
+//             or image (see cddisc::drive_name) MSCDEX is absent and BX stays as it was.
 //   AX 150Ch  version: BX = `version`.
 //   AX 1510h  send device request: CX the drive, ES:BX the request header in conventional
 //             memory. A wrong drive sets carry with AX = 15 and leaves the header alone.
@@ -24,7 +24,7 @@ namespace cdaudio {
 class player;
 }
 
-namespace mscdex_emu {
+namespace mscdex {
 
 // The drive's number as the installation check gives it (0 = A:, so 3 = D:).
 constexpr int drive_number = 3;
@@ -41,11 +41,11 @@ constexpr unsigned error_sector_not_found = 0x08;
 constexpr unsigned error_general = 0x0C;         // a bad argument, or no sound voice
 
 // The interrupt 2Fh handler; always 0 (the call is made).
-int int2f(dpmi::regs &r);
+int int2f(realint::regs &r);
 // Forgets the drive: ends its play and closes it, so that the next installation check looks
 // for a drive again (tests; and at exit, before the sound system goes away).
 void reset();
 // The open drive's player (for tests), null while no drive is open.
 cdaudio::player *drive_player();
 
-}  // namespace mscdex_emu
+}  // namespace mscdex

@@ -7,10 +7,10 @@
 
 #include <memory>
 
-namespace mscdex_emu {
+namespace mscdex {
 
 struct emulated_drive {
-    std::unique_ptr<cdrom::disc> disc;
+    std::unique_ptr<cddisc::disc> disc;
     std::unique_ptr<cdaudio::player> player;
     int last_start = 0;  // range of the last PLAY AUDIO (what a resume would go on with)
     int last_end = 0;
@@ -32,4 +32,4 @@ unsigned ioctl_output(emulated_drive &d, unsigned char *block, unsigned length, 
 void hsg_to_red_book(long hsg, unsigned char *frame_second_minute);
 long red_book_to_hsg(unsigned frame, unsigned second, unsigned minute);
 
-}  // namespace mscdex_emu
+}  // namespace mscdex

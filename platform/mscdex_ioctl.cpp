@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace mscdex_emu {
+namespace mscdex {
 
 namespace {
 
@@ -32,7 +32,7 @@ void put_position(unsigned char *block, int at, unsigned mode, long hsg) {
 
 // The track control byte: the control nibble (four channels, data, copy permitted,
 // pre-emphasis) above the ADR nibble 1.
-unsigned char control_byte(const cdrom::track_entry &t) {
+unsigned char control_byte(const cddisc::track_entry &t) {
     unsigned control = (t.four_channel ? 8u : 0u) | (t.audio ? 0u : 4u) | (t.copy_permitted ? 2u : 0u) |
                        (t.preemphasis ? 1u : 0u);
     return static_cast<unsigned char>(control << 4 | 1u);
@@ -42,7 +42,7 @@ unsigned char control_byte(const cdrom::track_entry &t) {
 
 unsigned ioctl_input(emulated_drive &d, unsigned char *block, unsigned, unsigned *reply) {
     cdaudio::player &p = *d.player;
-    cdrom::toc toc;
+    cddisc::toc toc;
     switch (block[0]) {
     case 1:  // head location
         if (block[1] > 1) return error_general;
@@ -77,7 +77,7 @@ unsigned ioctl_input(emulated_drive &d, unsigned char *block, unsigned, unsigned
         if (d.disc->door_open() || !d.disc->read_toc(toc)) return error_not_ready;
         const int t = block[1];
         if (t < toc.first || t > toc.last) return error_general;
-        const cdrom::track_entry &e = toc.tracks[static_cast<size_t>(t - toc.first)];
+        const cddisc::track_entry &e = toc.tracks[static_cast<size_t>(t - toc.first)];
         put_position(block, 2, 1, e.start);
         block[6] = control_byte(e);
         *reply = 7;
@@ -116,4 +116,4 @@ unsigned ioctl_output(emulated_drive &d, unsigned char *block, unsigned length, 
     }
 }
 
-}  // namespace mscdex_emu
+}  // namespace mscdex

@@ -3,7 +3,7 @@
 
 #include "platform/mscdex.h"
 
-namespace dpmi {
+namespace realint {
 
 namespace {
 
@@ -12,7 +12,7 @@ real_mode_handler &handler_of(int vector) {
     static real_mode_handler table[256] = {};
     static bool filled = false;
     if (!filled) {
-        table[0x2F] = mscdex_emu::int2f;
+        table[0x2F] = mscdex::int2f;
         filled = true;
     }
     return table[vector & 0xFF];
@@ -33,4 +33,4 @@ real_mode_handler set_real_mode_handler(int vector, real_mode_handler handler) {
     return old;
 }
 
-}  // namespace dpmi
+}  // namespace realint

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace dpmi {
+namespace realint {
 
 // The real-mode registers of one call, 16 bits each. The caller clears the block and sets
 // what the function needs; after the call it holds the registers as the handler left them.
@@ -36,4 +36,4 @@ int int_call(int vector, regs *r);
 // with the emulated MSCDEX; tests put their own handlers in.
 real_mode_handler set_real_mode_handler(int vector, real_mode_handler handler);
 
-}  // namespace dpmi
+}  // namespace realint

@@ -48,8 +48,8 @@ class ImageDrive : public ::testing::Test {
 protected:
     void SetUp() override {
         cdaudio::worker_enabled = false;
-        dpmi::dos_memory_reset();
-        mscdex_emu::reset();
+        dosmem::dos_memory_reset();
+        mscdex::reset();
         disc_ = cd_image::standard(dir_);
         ::setenv("VORN_CDROM", disc_.cue.c_str(), 1);
         reset_driver();
@@ -58,10 +58,10 @@ protected:
     void TearDown() override {
         mscdex_exit();
         reset_driver();
-        mscdex_emu::reset();
+        mscdex::reset();
         ::unsetenv("VORN_CDROM");
         cdaudio::worker_enabled = true;
-        dpmi::dos_memory_reset();
+        dosmem::dos_memory_reset();
     }
     static void reset_driver() {
         mscdex_exit();
@@ -70,18 +70,18 @@ protected:
     }
     // Lets the card take `n` more buffers and runs one round of the drive's worker.
     static void feed(int n) {
-        fake_card::card().free_buffers = n;
-        mscdex_emu::drive_player()->pump();
+        engine_fake_stream::card().free_buffers = n;
+        mscdex::drive_player()->pump();
     }
     // Moves the play position to `frames` into the stream and lets the worker see it.
     static void hear(int frames) {
-        fake_card::card().position = frames;
+        engine_fake_stream::card().position = frames;
         feed(0);
     }
-    static const std::vector<std::vector<uint16_t>> &queued() { return fake_card::card().queued; }
+    static const std::vector<std::vector<uint16_t>> &queued() { return engine_fake_stream::card().queued; }
     static bool busy() { return (mscdex_query_status() & MSCDEX_STATUS_BUSY) != 0; }
 
-    fake_card::installed card_;
+    engine_fake_stream::installed card_;
     temp_dir dir_;
     cd_image::image disc_;
 };
@@ -89,7 +89,7 @@ protected:
 // The table from the image: a data track, then four audio tracks, the last ending on the
 // lead-out; the drive letter from the installation check.
 TEST_F(ImageDrive, TableOfContents) {
-    EXPECT_EQ(cd_drive, mscdex_emu::drive_number);
+    EXPECT_EQ(cd_drive, mscdex::drive_number);
     int first = 0, last = 0;
     ASSERT_EQ(mscdex_get_tracks(&first, &last), 0);
     EXPECT_EQ(first, 1);
@@ -165,7 +165,7 @@ TEST_F(ImageDrive, PauseResumeStop) {
     EXPECT_EQ(mscdex_is_paused(), 0);
     EXPECT_FALSE(busy());
     EXPECT_EQ(mscdex_current_track(), 0);
-    EXPECT_TRUE(fake_card::card().live.empty());
+    EXPECT_TRUE(engine_fake_stream::card().live.empty());
 }
 
 // The audio channel control scales each channel's samples; the drive reports the volumes it
@@ -201,19 +201,19 @@ TEST_F(ImageDrive, PlaysToTheEnd) {
     feed(1);
     EXPECT_FALSE(busy());
     EXPECT_EQ(mscdex_current_track(), 0);
-    EXPECT_TRUE(fake_card::card().live.empty());
+    EXPECT_TRUE(engine_fake_stream::card().live.empty());
 }
 
 // The drive is heard at full library volume while it plays, whatever the global digital
 // volume was; that volume is back once the play is over.
 TEST_F(ImageDrive, LibraryVolumeWhilePlaying) {
-    fake_card::card().digi = 0;
+    engine_fake_stream::card().digi = 0;
     ASSERT_EQ(mscdex_play_track(2), 0);
-    EXPECT_EQ(fake_card::card().digi, 255);
-    ASSERT_EQ(fake_card::card().live.size(), 1u);
-    EXPECT_EQ(fake_card::card().volumes[fake_card::card().live[0]->s.voice], 255);
+    EXPECT_EQ(engine_fake_stream::card().digi, 255);
+    ASSERT_EQ(engine_fake_stream::card().live.size(), 1u);
+    EXPECT_EQ(engine_fake_stream::card().volumes[engine_fake_stream::card().live[0]->s.voice], 255);
     mscdex_stop();
-    EXPECT_EQ(fake_card::card().digi, 0);
+    EXPECT_EQ(engine_fake_stream::card().digi, 0);
 }
 
 // Sectors of the data track play as silence, not as noise.
@@ -232,7 +232,7 @@ TEST_F(ImageDrive, NoDrive) {
         SCOPED_TRACE(source);
         mscdex_exit();
         reset_driver();
-        mscdex_emu::reset();
+        mscdex::reset();
         ::setenv("VORN_CDROM", source.c_str(), 1);
         EXPECT_EQ(mscdex_init(), -1);
     }

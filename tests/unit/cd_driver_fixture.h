@@ -18,7 +18,7 @@ namespace scripted {
 
 // One interrupt 2Fh call as the recorder saw it.
 struct call {
-    dpmi::regs regs{};
+    realint::regs regs{};
     std::vector<uint8_t> header;  // the request header (its own length byte long)
     std::vector<uint8_t> block;   // an IOCTL control block (the header's byte count long)
 };
@@ -54,7 +54,7 @@ inline int &requests_seen() {
 }
 
 // The scripted MSCDEX: answers the two checks, and each device request from the_drive().
-inline int recorder(dpmi::regs &r) {
+inline int recorder(realint::regs &r) {
     drive &d = the_drive();
     call c;
     c.regs = r;
@@ -69,14 +69,14 @@ inline int recorder(dpmi::regs &r) {
             return -1;
         }
         const unsigned long h = static_cast<unsigned long>(r.es) * 16 + r.bx;
-        c.header.resize(dpmi::peekb(h));
-        dpmi::dosmemget(h, c.header.size(), c.header.data());
+        c.header.resize(dosmem::peekb(h));
+        dosmem::dosmemget(h, c.header.size(), c.header.data());
         unsigned status = 0x0100 | (d.busy ? 0x0200 : 0);
         const int command = c.header.size() > 2 ? c.header[2] : 0;
         if ((command == 3 || command == 12) && c.header.size() >= 26) {
             const unsigned long at = (c.header[16] | c.header[17] << 8) * 16ul + (c.header[14] | c.header[15] << 8);
             c.block.resize(c.header[18] | c.header[19] << 8);
-            dpmi::dosmemget(at, c.block.size(), c.block.data());
+            dosmem::dosmemget(at, c.block.size(), c.block.data());
             std::vector<uint8_t> b = c.block;
             b.resize(16, 0);
             if (command == 3) {
@@ -110,9 +110,9 @@ inline int recorder(dpmi::regs &r) {
                 }
             }
             if (d.error) status |= 0x8000 | 0x0C;
-            dpmi::dosmemput(b.data(), c.block.size(), at);
+            dosmem::dosmemput(b.data(), c.block.size(), at);
         }
-        dpmi::pokew(h + 3, status);
+        dosmem::pokew(h + 3, status);
     }
     calls().push_back(c);
     return 0;
@@ -145,18 +145,18 @@ inline std::vector<int> commands() {
 class ScriptedDriver : public ::testing::Test {
 protected:
     void SetUp() override {
-        dpmi::dos_memory_reset();
+        dosmem::dos_memory_reset();
         scripted::calls().clear();
         scripted::the_drive() = scripted::drive{};
         scripted::requests_seen() = 0;
-        previous_ = dpmi::set_real_mode_handler(0x2F, scripted::recorder);
+        previous_ = realint::set_real_mode_handler(0x2F, scripted::recorder);
         reset_driver();
     }
     void TearDown() override {
         mscdex_exit();
         reset_driver();
-        dpmi::set_real_mode_handler(0x2F, previous_);
-        dpmi::dos_memory_reset();
+        realint::set_real_mode_handler(0x2F, previous_);
+        dosmem::dos_memory_reset();
     }
     // The driver's state as at program start.
     static void reset_driver() {
@@ -173,5 +173,5 @@ protected:
     }
 
 private:
-    dpmi::real_mode_handler previous_ = nullptr;
+    realint::real_mode_handler previous_ = nullptr;
 };

@@ -40,7 +40,7 @@ const ioctl_case ioctl_cases[] = {
 // the rest zero.
 TEST_F(ScriptedDriver, IoctlRequestBytes) {
     init();
-    const unsigned long tb = dpmi::transfer_buffer();
+    const unsigned long tb = dosmem::transfer_buffer();
     for (const ioctl_case &c : ioctl_cases) {
         SCOPED_TRACE(c.name);
         scripted::calls().clear();
@@ -58,7 +58,7 @@ TEST_F(ScriptedDriver, IoctlRequestBytes) {
         EXPECT_EQ(static_cast<size_t>(h[18] | h[19] << 8), c.block.size());
         for (int i = 20; i <= 25; ++i) EXPECT_EQ(h[i], 0) << "byte " << i;
         EXPECT_EQ(r[0].block, c.block);
-        const dpmi::regs &g = r[0].regs;
+        const realint::regs &g = r[0].regs;
         EXPECT_EQ(g.ax, 0x1510);
         EXPECT_EQ(g.cx, 4);
         EXPECT_EQ(g.es, tb >> 4);
@@ -237,25 +237,25 @@ TEST_F(ScriptedDriver, InitFailures) {
     the_drive() = scripted::drive{};
 
     scripted::calls().clear();
-    dpmi::dos_memory_reset(4095);
+    dosmem::dos_memory_reset(4095);
     EXPECT_EQ(mscdex_init(), -1);
     EXPECT_TRUE(scripted::calls().empty());
-    dpmi::dos_memory_reset(4096);
+    dosmem::dos_memory_reset(4096);
     EXPECT_EQ(mscdex_init(), 0);
     EXPECT_EQ(cd_drive, 4);
-    EXPECT_GE(cd_dos_segment, dpmi::dos_first_segment);
+    EXPECT_GE(cd_dos_segment, dosmem::dos_first_segment);
     reset_driver();
 
     the_drive().version = 0;
     EXPECT_EQ(mscdex_init(), -1);
     the_drive().version = 0x0210;
 
-    dpmi::dos_memory_reset();
+    dosmem::dos_memory_reset();
     int largest = 0;
-    ASSERT_EQ(dpmi::allocate_dos_memory(0x9FFF, &largest), -1);
+    ASSERT_EQ(dosmem::allocate_dos_memory(0x9FFF, &largest), -1);
     ASSERT_GT(largest, 0);
     int sel = 0;
-    ASSERT_GE(dpmi::allocate_dos_memory(largest, &sel), 0);
+    ASSERT_GE(dosmem::allocate_dos_memory(largest, &sel), 0);
     EXPECT_EQ(mscdex_init(), -1);
     EXPECT_EQ(cd_dos_selector, -1);
 }
@@ -280,9 +280,9 @@ TEST_F(ScriptedDriver, NothingBeforeInit) {
     mscdex_exit();
     // The block went back: the whole area can be had again.
     int largest = 0;
-    EXPECT_EQ(dpmi::allocate_dos_memory(0xFFFF, &largest), -1);
-    EXPECT_EQ(largest, dpmi::dos_end_segment - dpmi::dos_first_segment -
-                           static_cast<int>((dpmi::default_transfer_buffer_bytes + 15) / 16));
+    EXPECT_EQ(dosmem::allocate_dos_memory(0xFFFF, &largest), -1);
+    EXPECT_EQ(largest, dosmem::dos_end_segment - dosmem::dos_first_segment -
+                           static_cast<int>((dosmem::default_transfer_buffer_bytes + 15) / 16));
 }
 
 }  // namespace

@@ -21,9 +21,9 @@
 namespace {
 
 // An MSCDEX whose drive answers every device request "not ready".
-int not_ready(dpmi::regs &r) {
-    if (r.ax != 0x1510) return mscdex_emu::int2f(r);
-    dpmi::pokew(static_cast<unsigned long>(r.es) * 16 + r.bx + 3, 0x8102);
+int not_ready(realint::regs &r) {
+    if (r.ax != 0x1510) return mscdex::int2f(r);
+    dosmem::pokew(static_cast<unsigned long>(r.es) * 16 + r.bx + 3, 0x8102);
     return 0;
 }
 
@@ -32,8 +32,8 @@ protected:
     void SetUp() override {
         ControlsTest::SetUp();
         cdaudio::worker_enabled = false;
-        dpmi::dos_memory_reset();
-        mscdex_emu::reset();
+        dosmem::dos_memory_reset();
+        mscdex::reset();
         disc_ = cd_image::standard(dir_);
         ::setenv("VORN_CDROM", disc_.cue.c_str(), 1);
         reset_mode();
@@ -44,10 +44,10 @@ protected:
     void TearDown() override {
         mscdex_exit();
         reset_mode();
-        mscdex_emu::reset();
+        mscdex::reset();
         ::unsetenv("VORN_CDROM");
         cdaudio::worker_enabled = true;
-        dpmi::dos_memory_reset();
+        dosmem::dos_memory_reset();
         cd_mode = 0;
         vorn_paused = 0;
         vorn_sleep_state.fade_requests = 0;
@@ -83,7 +83,7 @@ protected:
         timeout_flag = -1;
     }
 
-    fake_card::installed card_;
+    engine_fake_stream::installed card_;
     temp_dir dir_;
     cd_image::image disc_;
 };
@@ -199,7 +199,7 @@ TEST_F(CdMode, ClockHoldsWhilePaused) {
     EXPECT_STREQ(vorn_time, " 0:00");
     EXPECT_EQ(vorn_track_number, 3);
     // The track was sent its PLAY AUDIO all the same.
-    EXPECT_TRUE(mscdex_emu::drive_player()->held());
+    EXPECT_TRUE(mscdex::drive_player()->held());
 }
 
 // The sleep timer's fade step runs in the CD loop's foreground and lowers the drive's volume;
@@ -236,7 +236,7 @@ TEST_F(CdMode, InitFailures) {
     EXPECT_EXIT(
         {
             ::dup2(2, 1);
-            dpmi::set_real_mode_handler(0x2F, not_ready);
+            realint::set_real_mode_handler(0x2F, not_ready);
             _vorn_cd_init();
         },
         ::testing::ExitedWithCode(255),
