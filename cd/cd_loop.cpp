@@ -5,6 +5,7 @@
 
 #include "controls/controls.h"
 #include "core/timetext.h"
+#include "core/trackloop.h"
 #include "core/options.h"
 #include "core/sleep.h"
 #include "core/state.h"
@@ -69,15 +70,7 @@ void vorn_cd_track_start() {
 }
 
 bool vorn_cd_keypad_selection() {
-    keypad_timer.remove(keypad_timeout_callback);
-    const int g = std::atoi(vorn_selection_buffer);
-    if (vorn_developer) {
-        std::printf("\n");
-        if (timeout_flag) std::printf("timeout_flag = TRUE\n");
-        if (track_sel_pos > 6) std::printf("track_sel_pos > 6\n");
-        std::printf("About to select track %d\n", g);
-    }
-    timeout_flag = 0;
+    const int g = vorn_keypad_take();
     if (g >= 1 && g <= cd_audio_track_count) {
         if (!vorn_random_play) {
             // The g-th audio track of the disc: the advance lands on entry g - 1.
@@ -101,15 +94,7 @@ bool vorn_cd_keypad_selection() {
 bool vorn_cd_pass() {
     vorn_sleep_poll();
     if (!vorn_paused) cd_remembered_seconds = cd_seconds;
-    if (lcd_enabled) {
-        if (!vorn_paused) {
-            std::snprintf(vorn_status, sizeof vorn_status, "PLAY%c \n", lcd_play_symbol);
-            vorn_state = 0;
-        } else {
-            std::snprintf(vorn_status, sizeof vorn_status, "PAUSE \n");
-            vorn_state = 1;
-        }
-    }
+    if (lcd_enabled) vorn_set_play_status();
     if (vorn_poll_input(0)) return true;
     if (track_end_flag) return true;
     // The clock holds while paused.

@@ -73,6 +73,9 @@ int util_sync_toggle();
 int util_time_remain_toggle();
 int util_help();
 
+// The first steps of acting on typed digits (track loop and CD loop): stops the time-out,
+// prints the developer lines, clears timeout_flag; gives the typed number (0 for none).
+int vorn_keypad_take();
 // The keypad time-out timer callback (sets timeout_flag) and its end marker.
 void keypad_timeout_callback();
 void keypad_timeout_callback_end();

@@ -6,6 +6,8 @@
 #include "core/state.h"
 
 #include <allegro.h>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -36,4 +38,19 @@ int util_pad(int digit, int mark) {
     if (keypad_timeout > 0)
         keypad_timer.install(keypad_timeout_callback, static_cast<long>(keypad_timeout * TICKS_PER_SECOND));
     return 0;
+}
+
+// The typed digits are about to be acted on: their time-out stops, the developer lines say
+// why (time-out or seven digits) and which number, and the time-out flag is cleared.
+int vorn_keypad_take() {
+    keypad_timer.remove(keypad_timeout_callback);
+    const int typed = std::atoi(vorn_selection_buffer);
+    if (vorn_developer) {
+        std::printf("\n");
+        if (timeout_flag) std::printf("timeout_flag = TRUE\n");
+        if (track_sel_pos > 6) std::printf("track_sel_pos > 6\n");
+        std::printf("About to select track %d\n", typed);
+    }
+    timeout_flag = 0;
+    return typed;
 }

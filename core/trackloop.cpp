@@ -107,15 +107,7 @@ void track_start() {
 
 // Acts on a typed number that timed out or reached seven digits. True when the track ends.
 bool keypad_selection() {
-    remove_int(keypad_timeout_callback);
-    int typed = std::atoi(vorn_selection_buffer);
-    if (vorn_developer) {
-        std::printf("\n");
-        if (timeout_flag) std::printf("timeout_flag = TRUE\n");
-        if (track_sel_pos > 6) std::printf("track_sel_pos > 6\n");
-        std::printf("About to select track %d\n", typed);
-    }
-    timeout_flag = 0;
+    const int typed = vorn_keypad_take();
     if (std::strcmp(vorn_selection_buffer, "999999") == 0) {
         util_quit();
         return true;
@@ -173,15 +165,7 @@ bool one_pass() {
         vorn_gui_set_label(gui_controls_window, gui_time_label, text);
         vorn_gui_mark_dirty(gui_controls_window);
     }
-    if (lcd_enabled) {
-        if (!vorn_paused) {
-            std::snprintf(vorn_status, sizeof vorn_status, "PLAY%c \n", lcd_play_symbol);
-            vorn_state = 0;
-        } else {
-            std::snprintf(vorn_status, sizeof vorn_status, "PAUSE \n");
-            vorn_state = 1;
-        }
-    }
+    if (lcd_enabled) vorn_set_play_status();
     if (vorn_poll_input(0)) return true;
 
     audio_engine *e = audio_engine_current;
@@ -296,6 +280,17 @@ void skip_unplayable() {
 }
 
 }  // namespace
+
+// The LCD's status text for play or pause.
+void vorn_set_play_status() {
+    if (!vorn_paused) {
+        std::snprintf(vorn_status, sizeof vorn_status, "PLAY%c \n", lcd_play_symbol);
+        vorn_state = 0;
+    } else {
+        std::snprintf(vorn_status, sizeof vorn_status, "PAUSE \n");
+        vorn_state = 1;
+    }
+}
 
 // The display name (the file-name part, made a title when beautify_filenames is on), the
 // scroll texts and the ID3 tag of `current_filename`.

@@ -4,5 +4,8 @@
 
 // Builds the display name, the scroll texts and the tag of `current_filename`.
 void vorn_prepare_track_name();
+// Sets vorn_status and vorn_state for the LCD at every pass: "PLAY" with the LCD's play
+// symbol (state 0), or "PAUSE" (state 1) while paused. The track loop and the CD loop use it.
+void vorn_set_play_status();
 // The track loop; never returns.
 [[noreturn]] void vorn_track_loop();

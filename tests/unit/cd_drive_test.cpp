@@ -2,13 +2,8 @@
 // writes (a data track and four audio tracks of known tones) through libcdio onto a fake sound
 // card. The drive's worker is off: the test hands out stream buffers, moves the play position
 // and runs the worker's round itself.
-#include "tests/unit/cd_image.h"
+#include "tests/unit/cd_test_support.h"
 #include "tests/unit/engine_fake_stream.h"
-
-#include "cd/mscdex.h"
-#include "platform/cdaudio.h"
-#include "platform/dosmem.h"
-#include "platform/mscdex.h"
 
 #include <gtest/gtest.h>
 
@@ -46,28 +41,8 @@ int peak(const std::vector<int> &v) {
 
 class ImageDrive : public ::testing::Test {
 protected:
-    void SetUp() override {
-        cdaudio::worker_enabled = false;
-        dosmem::dos_memory_reset();
-        mscdex::reset();
-        disc_ = cd_image::standard(dir_);
-        ::setenv("VORN_CDROM", disc_.cue.c_str(), 1);
-        reset_driver();
-        ASSERT_EQ(mscdex_init(), 0);
-    }
-    void TearDown() override {
-        mscdex_exit();
-        reset_driver();
-        mscdex::reset();
-        ::unsetenv("VORN_CDROM");
-        cdaudio::worker_enabled = true;
-        dosmem::dos_memory_reset();
-    }
-    static void reset_driver() {
-        mscdex_exit();
-        cd_drive = cd_first_track = cd_last_track = cd_request_status = cd_error = 0;
-        cd_dos_segment = cd_dos_selector = -1;
-    }
+    void SetUp() override { ASSERT_EQ(mscdex_init(), 0); }
+    static void reset_driver() { cd_test::reset_driver(); }
     // Lets the card take `n` more buffers and runs one round of the drive's worker.
     static void feed(int n) {
         engine_fake_stream::card().free_buffers = n;
@@ -82,8 +57,7 @@ protected:
     static bool busy() { return (mscdex_query_status() & MSCDEX_STATUS_BUSY) != 0; }
 
     engine_fake_stream::installed card_;
-    temp_dir dir_;
-    cd_image::image disc_;
+    cd_test::image_drive drive_;
 };
 
 // The table from the image: a data track, then four audio tracks, the last ending on the
@@ -227,8 +201,8 @@ TEST_F(ImageDrive, DataSectorsAreSilent) {
 // Without a device or image there is no MSCDEX: a missing path, a directory, a file that is no
 // disc image.
 TEST_F(ImageDrive, NoDrive) {
-    const std::string junk = dir_.write("notes.txt", "not a disc\n");
-    for (const std::string &source : {dir_.at("missing.cue"), dir_.path(), junk}) {
+    const std::string junk = drive_.dir().write("notes.txt", "not a disc\n");
+    for (const std::string &source : {drive_.dir().at("missing.cue"), drive_.dir().path(), junk}) {
         SCOPED_TRACE(source);
         mscdex_exit();
         reset_driver();

@@ -4,6 +4,8 @@
 // and answers from a small scripted drive.
 #pragma once
 
+#include "tests/unit/cd_test_support.h"
+
 #include "cd/mscdex.h"
 #include "platform/dosmem.h"
 #include "platform/realint.h"
@@ -159,13 +161,7 @@ protected:
         dosmem::dos_memory_reset();
     }
     // The driver's state as at program start.
-    static void reset_driver() {
-        mscdex_exit();
-        cd_drive = cd_first_track = cd_last_track = 0;
-        cd_dos_segment = -1;
-        cd_dos_selector = -1;
-        cd_request_status = cd_error = 0;
-    }
+    static void reset_driver() { cd_test::reset_driver(); }
     // Sets the driver up and forgets the calls that took.
     void init() {
         ASSERT_EQ(mscdex_init(), 0);

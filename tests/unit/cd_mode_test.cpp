@@ -2,16 +2,13 @@
 // advance, keypad selection in both orders, the clock held while paused, the sleep fade
 // reaching the drive, and the set-up's fatal messages. The drive is the emulated MSCDEX on a
 // CUE/BIN image, with the worker off and a fake sound card.
-#include "tests/unit/cd_image.h"
+#include "tests/unit/cd_test_support.h"
 #include "tests/unit/controls_fixture.h"
 #include "tests/unit/engine_fake_stream.h"
 
 #include "cd/cd.h"
 #include "cd/cd_mode.h"
 #include "core/sleep.h"
-#include "platform/cdaudio.h"
-#include "platform/dosmem.h"
-#include "platform/mscdex.h"
 
 #include <unistd.h>
 
@@ -31,23 +28,13 @@ class CdMode : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        cdaudio::worker_enabled = false;
-        dosmem::dos_memory_reset();
-        mscdex::reset();
-        disc_ = cd_image::standard(dir_);
-        ::setenv("VORN_CDROM", disc_.cue.c_str(), 1);
         reset_mode();
         cd_mode = 1;
         yield_cpu = 0;
         vorn_volume = 200;
     }
     void TearDown() override {
-        mscdex_exit();
         reset_mode();
-        mscdex::reset();
-        ::unsetenv("VORN_CDROM");
-        cdaudio::worker_enabled = true;
-        dosmem::dos_memory_reset();
         cd_mode = 0;
         vorn_paused = 0;
         vorn_sleep_state.fade_requests = 0;
@@ -55,9 +42,7 @@ protected:
     }
     // The driver and the mode as at program start.
     static void reset_mode() {
-        mscdex_exit();
-        cd_drive = cd_first_track = cd_last_track = cd_request_status = cd_error = 0;
-        cd_dos_segment = cd_dos_selector = -1;
+        cd_test::reset_driver();
         std::free(cd_audio_tracks);
         std::free(cd_play_order);
         cd_audio_tracks = cd_play_order = nullptr;
@@ -84,8 +69,7 @@ protected:
     }
 
     engine_fake_stream::installed card_;
-    temp_dir dir_;
-    cd_image::image disc_;
+    cd_test::image_drive drive_;
 };
 
 // The list holds the audio tracks 2 to 5 of the image, the play order is a permutation of
@@ -224,7 +208,7 @@ TEST_F(CdMode, SleepFadeReachesTheDrive) {
 // The set-up's fatal cases, each with its message and exit code -1: no drive, an unreadable
 // table of contents, a disc without audio tracks.
 TEST_F(CdMode, InitFailures) {
-    ::setenv("VORN_CDROM", dir_.at("none.cue").c_str(), 1);
+    ::setenv("VORN_CDROM", drive_.dir().at("none.cue").c_str(), 1);
     EXPECT_EXIT(
         {
             ::dup2(2, 1);
@@ -232,7 +216,7 @@ TEST_F(CdMode, InitFailures) {
         },
         ::testing::ExitedWithCode(255), "^_vorn_cd_init\\(\\): Error initialising CD module\\.\n$");
 
-    ::setenv("VORN_CDROM", disc_.cue.c_str(), 1);
+    ::setenv("VORN_CDROM", drive_.disc().cue.c_str(), 1);
     EXPECT_EXIT(
         {
             ::dup2(2, 1);
