@@ -43,11 +43,6 @@ protected:
     // The driver and the mode as at program start.
     static void reset_mode() {
         cd_test::reset_driver();
-        std::free(cd_audio_tracks);
-        std::free(cd_play_order);
-        cd_audio_tracks = cd_play_order = nullptr;
-        cd_audio_track_count = cd_position = cd_remembered_seconds = 0;
-        cd_seconds = 0;
         quit_flag = track_end_flag = 0;
     }
     // A list of `count` audio tracks numbered 2, 3, ... in disc order, with the play order given.

@@ -5,7 +5,7 @@
 
 #include "tests/unit/cd_image.h"
 
-#include "cd/mscdex.h"
+#include "cd/cd.h"
 #include "platform/cdaudio.h"
 #include "platform/dosmem.h"
 #include "platform/mscdex.h"
@@ -14,11 +14,10 @@
 
 namespace cd_test {
 
-// Releases what the driver holds and sets its globals to their program-start values.
+// Releases what the driver holds and puts the subsystem back to its program-start values.
 inline void reset_driver() {
     mscdex_exit();
-    cd_drive = cd_first_track = cd_last_track = cd_request_status = cd_error = 0;
-    cd_dos_segment = cd_dos_selector = -1;
+    vorn_cd_reset();
 }
 
 // The emulated drive on the standard image for the lifetime of the object.
