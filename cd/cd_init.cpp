@@ -18,6 +18,9 @@ namespace {
 
 }  // namespace
 
+// Sets the driver up (or ends the program with the reason), registers the exit handler that
+// stops the drive, lists the audio tracks and draws the play order; the drive then starts at
+// the player's volume.
 void _vorn_cd_init() {
     if (mscdex_init() == -1) {
         std::printf("_vorn_cd_init(): Error initialising CD module.\n");

@@ -46,6 +46,8 @@ void print_status_line() {
 
 }  // namespace
 
+// The start of the track at cd_position: its names and scroll text, the typed digits and the
+// time cleared, the beep, the developer line, the clock at 0 and the drive sent PLAY AUDIO.
 void vorn_cd_track_start() {
     const int t = vorn_cd_current_track();
     std::snprintf(current_filename, sizeof current_filename, "CD TRACK %d", t);
@@ -69,6 +71,8 @@ void vorn_cd_track_start() {
     lcd_refresh = 1;
 }
 
+// Acts on typed digits: a number that names an entry sets the position one before it, so
+// that the advance at the track end lands on it; any other number is dropped with the digits.
 bool vorn_cd_keypad_selection() {
     const int g = vorn_keypad_take();
     if (g >= 1 && g <= cd_audio_track_count) {
@@ -91,6 +95,9 @@ bool vorn_cd_keypad_selection() {
     return false;
 }
 
+// One pass of the CD loop (see cd_mode.h): the sleep fade, the controls, the clock held while
+// paused, the keypad selection, the track number and time, the status line or the LCD, the
+// drive check and the yield.
 bool vorn_cd_pass() {
     vorn_sleep_poll();
     if (!vorn_paused) cd_remembered_seconds = cd_seconds;
@@ -114,6 +121,8 @@ bool vorn_cd_pass() {
     return track_end_flag || quit_flag;
 }
 
+// Stops the drive and advances the position; past the last entry play starts again with
+// continuous play, else the mode ends.
 bool vorn_cd_track_end() {
     track_end_flag = 0;
     mscdex_stop();
@@ -127,6 +136,8 @@ bool vorn_cd_track_end() {
     return quit_flag != 0;
 }
 
+// The CD mode: set-up, the one-second clock, then track after track until quit_flag; at the
+// end the clock goes and the drive is set to full volume (it was stopped at the track end).
 void vorn_cd_play() {
     cd_mode = 1;
     _vorn_cd_init();

@@ -23,6 +23,7 @@ int cd_position;
 int cd_remembered_seconds;
 std::atomic<int> cd_seconds;
 
+// Frees the table and the lists and sets every global to its program-start value.
 void vorn_cd_reset() {
     std::free(cd_track_table);
     std::free(cd_audio_tracks);

@@ -5,6 +5,8 @@
 #include "core/options.h"
 #include "core/state.h"
 
+// The CD track at cd_position in the order in use; 0 while the position lies outside the list
+// (between a move and the advance that follows it).
 int vorn_cd_current_track() {
     if (!cd_audio_tracks || cd_position < 0 || cd_position >= cd_audio_track_count) return 0;
     if (vorn_random_play) return cd_play_order ? cd_audio_tracks[cd_play_order[cd_position]] : 0;

@@ -17,6 +17,7 @@ int play_sectors(int start, int count) {
 
 }  // namespace
 
+// Plays one audio track for its length, after a fresh read of the table.
 int mscdex_play_track(int track) {
     if (!mscdex_read_toc()) return -1;
     if (track < cd_first_track || track > cd_last_track) return -1;
@@ -40,6 +41,7 @@ int mscdex_play_range(int first, int last) {
     return play_sectors(cd_track_table[first].start, total);
 }
 
+// Plays from `track` to the last track of the disc.
 int mscdex_play_from(int track) {
     if (!mscdex_read_toc()) return -1;
     return mscdex_play_range(track, cd_last_track);
@@ -52,9 +54,12 @@ void mscdex_stop() {
     mscdex_send_stop();
 }
 
+// Pauses with one STOP AUDIO, unless the drive already reports a pause (a second STOP would
+// end the paused state).
 void mscdex_pause() {
     if (mscdex_is_paused() == 1) return;
     mscdex_send_stop();
 }
 
+// Goes on after a pause.
 void mscdex_resume() { mscdex_send_resume(); }

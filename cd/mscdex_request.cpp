@@ -47,6 +47,8 @@ void send_header_only(const unsigned char *h, int length) {
 
 }  // namespace
 
+// An IOCTL request: the 26-byte header to the transfer buffer, the control block to the
+// driver's block, one interrupt call, then both read back and the status word kept.
 bool mscdex_ioctl(int output, unsigned char *block, int length) {
     if (cd_dos_selector == -1) return false;
     unsigned char h[MSCDEX_IOCTL_HEADER];
@@ -72,6 +74,7 @@ bool mscdex_ioctl(int output, unsigned char *block, int length) {
     return true;
 }
 
+// PLAY AUDIO in HSG addressing: 22 bytes.
 void mscdex_send_play(long first, long count) {
     unsigned char h[MSCDEX_PLAY_HEADER];
     begin_header(h, MSCDEX_PLAY_HEADER, MSCDEX_PLAY_AUDIO);
@@ -81,12 +84,14 @@ void mscdex_send_play(long first, long count) {
     send_header_only(h, sizeof h);
 }
 
+// STOP AUDIO: 13 bytes.
 void mscdex_send_stop() {
     unsigned char h[MSCDEX_SHORT_HEADER];
     begin_header(h, MSCDEX_SHORT_HEADER, MSCDEX_STOP_AUDIO);
     send_header_only(h, sizeof h);
 }
 
+// RESUME AUDIO: 13 bytes.
 void mscdex_send_resume() {
     unsigned char h[MSCDEX_SHORT_HEADER];
     begin_header(h, MSCDEX_SHORT_HEADER, MSCDEX_RESUME_AUDIO);

@@ -14,24 +14,28 @@ long get32(const unsigned char *b, int at) {
 
 }  // namespace
 
+// The device parameter dword (0 when the call failed: the block keeps the zeros sent).
 int mscdex_device_status() {
     unsigned char b[5] = {6, 0, 0, 0, 0};
     mscdex_ioctl(0, b, sizeof b);
     return static_cast<int>(get32(b, 1));
 }
 
+// The status word of an audio disk information request (an earlier one's when the call failed).
 int mscdex_query_status() {
     unsigned char b[7] = {10, 0, 0, 0, 0, 0, 0};
     mscdex_ioctl(0, b, sizeof b);
     return cd_request_status;
 }
 
+// The head location in HSG sectors.
 int mscdex_head_location() {
     unsigned char b[6] = {1, 0, 0, 0, 0, 0};
     mscdex_ioctl(0, b, sizeof b);
     return static_cast<int>(get32(b, 2));
 }
 
+// The paused bit of the audio status.
 int mscdex_is_paused() {
     unsigned char b[5] = {15, 0, 0, 0, 0};
     mscdex_ioctl(0, b, sizeof b);
@@ -46,6 +50,7 @@ void mscdex_set_volume(int left, int right) {
     mscdex_ioctl(1, b, sizeof b);
 }
 
+// The volumes of output channels 0 and 1 from the audio channel information.
 void mscdex_get_volume(int *left, int *right) {
     unsigned char b[9] = {4, 0, 0, 0, 0, 0, 0, 0, 0};
     mscdex_ioctl(0, b, sizeof b);
@@ -53,11 +58,13 @@ void mscdex_get_volume(int *left, int *right) {
     if (right) *right = b[4];
 }
 
+// Opens the tray.
 void mscdex_eject() {
     unsigned char b[1] = {0};
     mscdex_ioctl(1, b, sizeof b);
 }
 
+// Closes the tray.
 void mscdex_close_tray() {
     unsigned char b[1] = {5};
     mscdex_ioctl(1, b, sizeof b);

@@ -27,6 +27,7 @@ void drop_table() {
 
 }  // namespace
 
+// One track's kind and start into `entry`; nothing before the set-up.
 int mscdex_track_info(int track, cd_track *entry) {
     if (cd_dos_selector == -1 || !entry) return 0;
     track_info_request(track, entry);
@@ -57,6 +58,7 @@ int mscdex_read_toc() {
     return 1;
 }
 
+// The first and last track numbers from a fresh read of the table.
 int mscdex_get_tracks(int *first, int *last) {
     if (!mscdex_read_toc()) return -1;
     if (first) *first = cd_first_track;
@@ -64,6 +66,7 @@ int mscdex_get_tracks(int *first, int *last) {
     return 0;
 }
 
+// Whether `track` is an audio track, from a fresh read of the table.
 int mscdex_is_audio_track(int track) {
     if (!mscdex_read_toc()) return -1;
     if (track < cd_first_track || track > cd_last_track) return -1;

@@ -21,12 +21,15 @@ constexpr auto worker_nap = std::chrono::microseconds(1000000LL * frames_per_buf
 
 }  // namespace
 
+// A player that reads its sectors through `reader`; nothing plays yet.
 player::player(sector_reader reader) : reader_(std::move(reader)) {
     samples_.assign(static_cast<size_t>(sectors_per_buffer) * cddisc::samples_per_sector, 0);
 }
 
+// Ends the play.
 player::~player() { release(); }
 
+// Makes the stream (heard at full library volume), sets the range and starts the worker.
 bool player::play(int first, int count) {
     release();
     stream_ = audio_streams.play(frames_per_buffer, 16, 1, rate, 255, 128);
@@ -47,12 +50,15 @@ bool player::play(int first, int count) {
     return true;
 }
 
+// Stops the reading; the worker feeds silence.
 void player::pause() {
     if (stream_) paused_ = true;
 }
 
+// Reading goes on from the next sector.
 void player::resume() { paused_ = false; }
 
+// Stops the worker, frees the stream and gives the library its volume back.
 void player::release() {
     if (!stream_) return;
     quit_ = true;
@@ -66,16 +72,20 @@ void player::release() {
     heard_all_ = false;
 }
 
+// Whether the drive plays.
 bool player::busy() const { return stream_ && !paused_ && !heard_all_; }
 
+// Sets one output channel of the channel control.
 void player::set_channel(int out, int input, int volume) {
     if (out < 0 || out > 3) return;
     input_[out] = std::clamp(input, 0, 3);
     volume_[out] = std::clamp(volume, 0, 255);
 }
 
+// The input channel an output channel takes.
 int player::channel_input(int out) const { return out >= 0 && out <= 3 ? input_[out].load() : 0; }
 
+// The volume of an output channel.
 int player::channel_volume(int out) const { return out >= 0 && out <= 3 ? volume_[out].load() : 0; }
 
 // Keeps the stream fed until release() asks the worker to end.
@@ -125,6 +135,7 @@ void player::update_head() {
     head_ = slot_sector_[slot] + (pos % frames_per_buffer) / cddisc::frames_per_sector;
 }
 
+// Fills every buffer the stream has free, then updates the head.
 void player::pump() {
     if (!stream_) return;
     while (void *buffer = audio_streams.get_buffer(stream_)) {

@@ -41,11 +41,13 @@ CdIo_t *open_cdio(const std::string &source, bool image) {
 
 }  // namespace
 
+// The drive named by VORN_CDROM, or the usual device.
 std::string drive_name() {
     const char *env = std::getenv("VORN_CDROM");
     return env && *env ? std::string(env) : std::string("/dev/cdrom");
 }
 
+// Opens a device node or an image file; a missing path or a directory is no drive.
 std::unique_ptr<disc> disc::open(const std::string &source) {
     cdio_log_set_handler(quiet_log);
     struct stat st {};
@@ -59,6 +61,7 @@ std::unique_ptr<disc> disc::open(const std::string &source) {
     return d;
 }
 
+// Closes the drive.
 disc::~disc() {
     std::lock_guard<std::mutex> lock(mutex_);
     close_locked();
@@ -113,6 +116,7 @@ bool disc::load_toc_locked() {
     return true;
 }
 
+// The door as the device reports it, asked at most every quarter second.
 bool disc::door_open() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (image_ || !cdio_) return false;
@@ -124,6 +128,8 @@ bool disc::door_open() {
     return door_open_;
 }
 
+// A copy of the table of contents; a device is opened again when its disc changed or its
+// table could not be read before.
 bool disc::read_toc(toc &out) {
     std::lock_guard<std::mutex> lock(mutex_);
     const long long now = now_ms();
@@ -173,6 +179,7 @@ bool disc::read_device_locked(int first, int count, int16_t *out) {
     return true;
 }
 
+// Reads the audio sectors of the range in runs; sectors outside audio tracks stay silent.
 bool disc::read_audio(int first, int count, int16_t *out) {
     std::memset(out, 0, static_cast<size_t>(count) * CDIO_CD_FRAMESIZE_RAW);
     std::lock_guard<std::mutex> lock(mutex_);
@@ -205,6 +212,7 @@ bool disc::read_audio(int first, int count, int16_t *out) {
     return true;
 }
 
+// Opens the tray of a device (the handle is made again afterwards).
 void disc::eject() {
     if (image_) return;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -214,6 +222,7 @@ void disc::eject() {
     door_checked_ms_ = -1000000;
 }
 
+// Closes the tray of a device and reads its table again.
 void disc::close_tray() {
     if (image_) return;
     std::lock_guard<std::mutex> lock(mutex_);

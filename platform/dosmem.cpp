@@ -64,6 +64,7 @@ void dos_memory_reset(unsigned long bytes) {
     _go32_info_block.size_of_transfer_buffer = bytes;
 }
 
+// The transfer buffer's linear address (the memory is set up on first use).
 unsigned long transfer_buffer() {
     ensure_started();
     return _go32_info_block.linear_address_of_transfer_buffer;
@@ -89,6 +90,7 @@ int allocate_dos_memory(int paragraphs, int *selector) {
     return -1;
 }
 
+// Gives the block with that selector back; the transfer buffer stays.
 int free_dos_memory(int selector) {
     ensure_started();
     if (selector == transfer_selector) return -1;
@@ -98,6 +100,7 @@ int free_dos_memory(int selector) {
     return 0;
 }
 
+// Copies into conventional memory, clipped at 1 MiB.
 void dosmemput(const void *source, size_t length, unsigned long address) {
     ensure_started();
     if (address >= conventional_bytes || length == 0) return;
@@ -105,6 +108,7 @@ void dosmemput(const void *source, size_t length, unsigned long address) {
     std::memcpy(memory + address, source, n);
 }
 
+// Copies out of conventional memory; what lies beyond 1 MiB reads as 0.
 void dosmemget(unsigned long address, size_t length, void *dest) {
     ensure_started();
     unsigned char *out = static_cast<unsigned char *>(dest);
@@ -116,25 +120,31 @@ void dosmemget(unsigned long address, size_t length, void *dest) {
     if (n < length) std::memset(out + n, 0, length - n);
 }
 
+// One byte of conventional memory.
 unsigned char peekb(unsigned long address) {
     unsigned char b = 0;
     dosmemget(address, 1, &b);
     return b;
 }
 
+// Stores one byte.
 void pokeb(unsigned long address, unsigned char value) { dosmemput(&value, 1, address); }
 
+// A little-endian word.
 unsigned peekw(unsigned long address) { return peekb(address) | static_cast<unsigned>(peekb(address + 1)) << 8; }
 
+// A little-endian double word.
 unsigned long peekl(unsigned long address) {
     return peekw(address) | static_cast<unsigned long>(peekw(address + 2)) << 16;
 }
 
+// Stores a little-endian word.
 void pokew(unsigned long address, unsigned value) {
     pokeb(address, static_cast<unsigned char>(value & 0xFF));
     pokeb(address + 1, static_cast<unsigned char>((value >> 8) & 0xFF));
 }
 
+// Stores a little-endian double word.
 void pokel(unsigned long address, unsigned long value) {
     pokew(address, static_cast<unsigned>(value & 0xFFFF));
     pokew(address + 2, static_cast<unsigned>((value >> 16) & 0xFFFF));

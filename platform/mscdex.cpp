@@ -126,13 +126,16 @@ void device_request(emulated_drive &d, unsigned long header) {
 
 }  // namespace
 
+// The drive found by the installation check, or null.
 emulated_drive *current_drive() { return the_drive; }
 
+// Releases a play that is held but neither paused nor busy: it has been heard to its end.
 void reap_finished(emulated_drive &d) {
     cdaudio::player &p = *d.player;
     if (p.held() && !p.paused() && !p.busy()) p.release();
 }
 
+// Frame, second and minute of an HSG sector (sector 0 is 0:02:00).
 void hsg_to_red_book(long hsg, unsigned char *fsm) {
     const long lba = std::max(0L, hsg + 150);
     fsm[0] = static_cast<unsigned char>(lba % 75);
@@ -140,10 +143,13 @@ void hsg_to_red_book(long hsg, unsigned char *fsm) {
     fsm[2] = static_cast<unsigned char>(std::min(255L, lba / 4500));
 }
 
+// The HSG sector of a Red Book position.
 long red_book_to_hsg(unsigned frame, unsigned second, unsigned minute) {
     return static_cast<long>(frame) + 75L * second + 4500L * minute - 150;
 }
 
+// The multiplex interrupt: the installation check (which looks for the drive), the version
+// and the device requests; other functions pass as DOS lets them.
 int int2f(realint::regs &r) {
     switch (r.ax) {
     case 0x1500:
@@ -170,11 +176,13 @@ int int2f(realint::regs &r) {
     }
 }
 
+// Ends the drive's play and forgets the drive.
 void reset() {
     delete the_drive;
     the_drive = nullptr;
 }
 
+// The drive's player, for tests.
 cdaudio::player *drive_player() { return the_drive ? the_drive->player.get() : nullptr; }
 
 }  // namespace mscdex

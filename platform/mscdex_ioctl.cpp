@@ -40,6 +40,7 @@ unsigned char control_byte(const cddisc::track_entry &t) {
 
 }  // namespace
 
+// IOCTL input: fills the control block with what the drive reports for its control code.
 unsigned ioctl_input(emulated_drive &d, unsigned char *block, unsigned, unsigned *reply) {
     cdaudio::player &p = *d.player;
     cddisc::toc toc;
@@ -95,6 +96,7 @@ unsigned ioctl_input(emulated_drive &d, unsigned char *block, unsigned, unsigned
     }
 }
 
+// IOCTL output: carries out the control block's command on the drive.
 unsigned ioctl_output(emulated_drive &d, unsigned char *block, unsigned length, unsigned *reply) {
     switch (block[0]) {
     case 0:  // eject

@@ -20,12 +20,14 @@ real_mode_handler &handler_of(int vector) {
 
 }  // namespace
 
+// Hands the call to the vector's handler; without one the registers stay as they are.
 int int_call(int vector, regs *r) {
     if (!r || vector < 0 || vector > 255) return -1;
     real_mode_handler h = handler_of(vector);
     return h ? h(*r) : 0;
 }
 
+// Replaces the handler of a vector and gives the old one.
 real_mode_handler set_real_mode_handler(int vector, real_mode_handler handler) {
     real_mode_handler &slot = handler_of(vector);
     real_mode_handler old = slot;
