@@ -1,7 +1,8 @@
 // The audio-engine layer: the two static engine records and the choice of the current one.
 #include "core/engine.h"
 
-#include "core/engines/engines.h"
+#include "core/engines/libamp.h"
+#include "core/engines/xaudio.h"
 
 #include <cstdio>
 #include <cstdlib>

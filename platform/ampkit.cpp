@@ -176,6 +176,9 @@ void seek_amp_rel(int frames) {
     kit.heard_all = false;
 }
 
+// Releases the file and its stream.
+void close_amp() { release_file(); }
+
 // Releases everything the kit holds.
 void unload_amp() {
     release_file();

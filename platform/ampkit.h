@@ -42,6 +42,9 @@ int run_amp();
 // Moves the decoding position by `frames` MPEG frames (negative: back; never before the
 // first frame) and drops what was decoded ahead. Nothing while nothing is loaded.
 void seek_amp_rel(int frames);
+// Stops the stream and releases the loaded file (the decoder stays made). The scope shows
+// nothing afterwards; the stream values still describe the file.
+void close_amp();
 // Releases the loaded file, its stream and the decoder; install_amp is needed again.
 void unload_amp();
 // The MPEG frame the decoder reads next (0 while nothing is loaded); for tests.

@@ -1,94 +1,48 @@
-// The XAudio kit: an MPEG layer I/II/III decoder (libmad, with soxr for the rate) behind a
-// decoder handle with pluggable input modules. Every decode call hands out exactly 1152
-// stereo frames of signed 16-bit PCM at 44100 Hz, whatever the file's rate and mode: mono is
-// doubled to both channels, other rates are converted, and the last call of a file is padded
-// with silence. ID3v2 tags at the start of a file are skipped. It touches no sound output.
-// Results: XA_SUCCESS (0) or a negative XA_ERROR_* code.
+// The XAudio kit: plays one MPEG file at a time into its own Allegro audio stream, always at
+// 44100 Hz in stereo, decoded by its decoding core (platform/xaudiodecoder.h) 1152 frames per
+// step. Each step decodes straight into a free buffer of the stream and turns the signed
+// samples into unsigned ones in place (the left channel bit-inverted on request), copying the
+// first 1024 frames into the scope arrays on the way. Foreground use only.
 #pragma once
+
+#include "platform/xaudiodecoder.h"
 
 #include <cstdint>
 
-constexpr int XA_SUCCESS = 0;
-constexpr int XA_ERROR_OUT_OF_MEMORY = -1;
-constexpr int XA_ERROR_NO_INPUT = -2;       // no input made, or the input cannot be opened
-constexpr int XA_ERROR_NO_MPEG = -3;        // the input holds no MPEG audio frame
-constexpr int XA_ERROR_END_OF_INPUT = -4;   // everything was handed out
-constexpr int XA_ERROR_NO_MODULE = -5;      // no registered input module accepts the name
-constexpr int XA_ERROR_INVALID = -6;        // a null or closed handle
+struct AUDIOSTREAM;
 
-// Sample frames handed out per decode call, and their rate in Hz.
-constexpr int XA_FRAMES_PER_DECODE = 1152;
-constexpr int XA_OUTPUT_RATE = 44100;
+// Sample frames of each scope array.
+constexpr int XAUDIO_SCOPE_FRAMES = 1024;
 
-// An input module: how the decoder reaches the bytes of a named input.
-struct xa_input_module {
-    // True when this module can read the named input.
-    bool (*accepts)(const char *name);
-    // Opens the named input; an opaque handle or null.
-    void *(*open)(const char *name);
-    // Reads up to `size` bytes into `buffer`; the count read, 0 at the end.
-    long (*read)(void *handle, unsigned char *buffer, long size);
-    // Moves to byte `offset` from the start; 0 on success.
-    int (*seek)(void *handle, long long offset);
-    // Size of the input in bytes (-1 when unknown).
-    long long (*size)(void *handle);
-    // Releases the handle.
-    void (*close)(void *handle);
-};
+extern xa_decoder *xaudio_decoder;           // made by install_xaudio, deleted by unload_xaudio
+extern xa_input_module xaudio_input_module;  // the decoding core's file input module
+extern AUDIOSTREAM *xaudio_stream;           // the loaded file's stream; null while none
+// Left and right samples (unsigned, 0x8000 silence) of the first 1024 frames of the block
+// decoded last, as decoded: the inversion is not in them.
+extern uint16_t xaudio_scope_left[XAUDIO_SCOPE_FRAMES];
+extern uint16_t xaudio_scope_right[XAUDIO_SCOPE_FRAMES];
+// Non-zero: every left value is queued bit-inverted. Read during each step, so a change
+// reaches the block that step decodes.
+extern int xaudio_invert_left;
 
-// A time code: hours, minutes, seconds and hundredths.
-struct xa_timecode {
-    int h, m, s, f;
-};
-
-// What the decoder knows of the open input.
-struct xa_status {
-    int layer;         // MPEG audio layer, 1..3
-    int level;         // MPEG version, 1 or 2 (MPEG 2.5 reads as 2)
-    int bitrate;       // bit rate of the first frame, kbit/s
-    int frequency;     // sample rate of the file, Hz
-    int stereo;        // 1 when the file is stereo
-    float duration;    // length of the stream in seconds (0 when unknown)
-    xa_timecode timecode;  // position of the end of the last block handed out
-};
-
-// The decoder's last output.
-struct xa_output_buffer {
-    int size;          // bytes of the last block (4608), 0 after the end
-    int stereo;        // the file's mode: 1 stereo (set at open, before any frame is decoded)
-    int sample_rate;   // 44100
-    int bytes_per_sample;  // 2
-};
-
-struct xa_decoder_state;
-
-// A decoder handle; `status` and `output_buffer` may be read at any time.
-struct xa_decoder {
-    xa_status *status;
-    xa_output_buffer *output_buffer;
-    xa_decoder_state *state;  // the kit's own
-};
-
-// Makes a decoder into *decoder; XA_SUCCESS or an error.
-int decoder_new(xa_decoder **decoder);
-// Deletes a decoder (its open input included); XA_SUCCESS.
-int decoder_delete(xa_decoder *decoder);
-// Fills `module` with the kit's file input module (paths through the DOS file-name layer).
-int file_input_module_register(xa_input_module *module);
-// Adds an input module to a decoder (copied); XA_SUCCESS.
-int decoder_input_module_register(xa_decoder *decoder, const xa_input_module *module);
-// Names the input to decode, closing an input that is still open. `module` is the index of a
-// registered module, or -1 for the first that accepts the name.
-int decoder_input_new(xa_decoder *decoder, const char *name, int module);
-// Opens the named input and reads its first frame header into the status; an error when the
-// input cannot be opened or holds no MPEG frame.
-int decoder_input_open(xa_decoder *decoder);
-// Closes the input (nothing when none is open); XA_SUCCESS.
-int decoder_input_close(xa_decoder *decoder);
-// Decodes the next 1152 stereo frames at 44100 Hz into `output` (4608 bytes, interleaved,
-// left first). XA_SUCCESS with output_buffer->size 4608; XA_ERROR_END_OF_INPUT with size 0
-// once everything was handed out; an error while no input is open.
-int decoder_decode(xa_decoder *decoder, int16_t *output);
-// Moves to a time in seconds (a negative time is 0; a time past the end ends the input) by
-// the stream's duration; the time code then reads that time. XA_SUCCESS.
-int decoder_input_seek_to_time(xa_decoder *decoder, float seconds);
+// Makes the decoder and registers the file input module with it: 1, or 0 when no decoder
+// could be made.
+int install_xaudio();
+// Opens `path` (first releasing a stream still open) and starts a 44100 Hz stereo stream of
+// 1152-frame buffers for it: 1; 0 when the input cannot be opened or no stream can be made
+// (an open input then stays open until the next load or the unload). The stream values are
+// in xaudio_decoder->status and ->output_buffer afterwards.
+int load_xaudio(const char *path);
+// One decode step; never waits. 1 when a block was decoded into a stream buffer; 0 when the
+// stream has no free buffer; -1 at the end of the file or on a decoding error (the buffer
+// then plays silence) and while nothing is loaded (nothing touched).
+int poll_xaudio();
+// Whole seconds of the decoder's time code (the end of the block decoded last).
+int xaudio_time();
+// Moves to the time code plus `seconds` (negative: back; never before 0). Nothing while no
+// decoder is made.
+void seek_xaudio_rel(long long seconds);
+// Stops the stream (none is open afterwards) and closes the input.
+void close_xaudio();
+// Stops a stream still open and deletes the decoder; install_xaudio is needed again.
+void unload_xaudio();

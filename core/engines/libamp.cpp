@@ -1,7 +1,8 @@
 // The LibAMP engine: a thin adapter that drives the LibAMP kit and copies its variables into
 // the current engine record.
+#include "core/engines/libamp.h"
+
 #include "core/engine.h"
-#include "core/engines/engines.h"
 #include "platform/ampkit.h"
 
 #include <climits>
@@ -80,5 +81,12 @@ int audio_libamp_open(const char *path) {
     return r;
 }
 
-// The kit keeps the file loaded until the next open.
-int audio_libamp_close(const char *) { return 1; }
+// Stops the stream and releases the file; the scope the record shows goes with it.
+int audio_libamp_close(const char *) {
+    close_amp();
+    audio_engine *e = audio_engine_current;
+    e->scope_length = amp_scope_length;
+    e->scope_left = amp_scope_left;
+    e->scope_right = amp_scope_right;
+    return 1;
+}

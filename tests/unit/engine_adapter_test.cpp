@@ -3,11 +3,13 @@
 // from which step on), the scope layout, the seek arithmetic, the end of a track, the stream
 // values after a failed open and the voice level after a fade.
 #include "core/engine.h"
-#include "core/engines/engines.h"
+#include "core/engines/libamp.h"
+#include "core/engines/xaudio.h"
 #include "engine_fake_stream.h"
 #include "engine_fixture.h"
 #include "platform/ampdecoder.h"
 #include "platform/ampkit.h"
+#include "platform/xaudiokit.h"
 
 #include <climits>
 #include <cstring>
@@ -63,8 +65,8 @@ TEST(EngineDeath, InvalidEngineNumber) {
     }
 }
 
-// Before any open (and, for XAudio, after a close) the decode steps give a negative value and
-// leave the record as it was.
+// Before any open and after a close the decode steps give a negative value and leave the
+// record as it was; a close stops the stream and releases the file with both engines.
 TEST_F(Engine, DecodeWithoutAFile) {
     for (int n : {0, 1}) {
         start(n);
@@ -86,9 +88,27 @@ TEST_F(Engine, DecodeWithoutAFile) {
     EXPECT_EQ(e->decode_frame(), 1);
     EXPECT_EQ(e->close(""), 1);
     EXPECT_EQ(xaudio_stream, nullptr);
+    EXPECT_TRUE(card().live.empty());
     const audio_engine before = *e;
     EXPECT_EQ(e->decode_frame(), -1);
     EXPECT_EQ(std::memcmp(&before, e, sizeof before), 0);
+    audio_exit();
+    audio_engine_current = nullptr;
+
+    start(0);
+    ASSERT_NE(e->open(engine_fixture::tone({}).c_str()), 0);
+    card().free_buffers = 2;
+    EXPECT_EQ(e->decode_frame(), 1);
+    EXPECT_EQ(e->close(""), 1);
+    EXPECT_EQ(amp_stream(), nullptr);
+    EXPECT_TRUE(card().live.empty()) << "the stream stops at the close";
+    EXPECT_EQ(e->scope_left, nullptr) << "no pointer into the released stream buffer";
+    EXPECT_EQ(e->scope_length, 0);
+    const audio_engine closed = *e;
+    card().free_buffers = 2;
+    EXPECT_EQ(e->decode_frame(), -1);
+    EXPECT_EQ(e->fill_buffer(), -1);
+    EXPECT_EQ(std::memcmp(&closed, e, sizeof closed), 0);
 }
 
 // XAudio with surround: every left value queued is the complement of the unsigned sample; the
