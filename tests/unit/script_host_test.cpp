@@ -47,7 +47,6 @@ protected:
         };
         saved_engine_ = audio_engine_current;
         audio_engine_current = &engine_;
-        saved_sleep_ = vorn_sleep_services;
         vorn_sleep_services.volume_down = [] {
             ++fade_steps;
             return 0;
@@ -56,13 +55,10 @@ protected:
     }
     void TearDown() override {
         audio_engine_current = saved_engine_;
-        vorn_sleep_services = saved_sleep_;
-        vorn_sleep_state.fade_requests = 0;
         ControlsTest::TearDown();
     }
     audio_engine engine_{};
     audio_engine *saved_engine_ = nullptr;
-    sleep_services saved_sleep_{};
 };
 
 TEST_F(ScriptDelay, NoTimeOrANegativeOneRunsOneTick) {
@@ -125,15 +121,12 @@ protected:
         ScriptDelay::SetUp();
         saved_ini_ = vorn_ini_file;
         std::snprintf(vorn_ini_file, sizeof vorn_ini_file, "%s", dir_.at("vorn.ini").c_str());
-        input_driver_return_value = 0;
     }
     void TearDown() override {
         vorn_input_driver_exit();
+        vorn_scripts_reset();
         std::snprintf(vorn_ini_file, sizeof vorn_ini_file, "%s", saved_ini_.c_str());
         set_config_data("", 0);
-        input_driver_enabled = 0;
-        input_driver_return_value = 0;
-        std::memset(input_driver_name, 0, sizeof input_driver_name);
         ScriptDelay::TearDown();
     }
     // Writes the script and a vorn.ini naming it (relative to the program's folder), and
@@ -186,11 +179,9 @@ TEST_F(InputDriver, TwoPadsInOnePollTypeTwoDigits) {
 TEST_F(InputDriver, ADelayInsideThePollDoesNotPollAgain) {
     start(std::string(header) +
           "void input_driver_poll(void) { vorn_shared_int++; delay(0); input_driver_return_value = vorn_shared_int; }\n");
-    vorn_shared_int = 0;
     EXPECT_EQ(vorn_poll_input(0), 1);
     EXPECT_EQ(decodes, 1);
     EXPECT_EQ(vorn_poll_input(0), 2);
-    vorn_shared_int = 0;
 }
 
 TEST_F(InputDriver, RemoveKeyboardTakesTheKeyMapAway) {

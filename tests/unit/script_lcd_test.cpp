@@ -1,6 +1,7 @@
 // The LCD driver's composition, column by column, and its scroll timer's arithmetic.
 #include "core/engine.h"
 #include "core/options.h"
+#include "core/startup.h"
 #include "core/state.h"
 #include "scripts/host.h"
 #include "scripts/scripts.h"
@@ -35,12 +36,8 @@ protected:
     }
     void TearDown() override {
         audio_engine_current = saved_engine_;
-        continuous_play = vorn_random_play = show_time_remaining = 0;
-        track_sel_pos = 0;
-        std::memset(vorn_selection_buffer, 0, sizeof vorn_selection_buffer);
-        lcd_display_width = 0;
-        lcd_scroll_pos = 0;
-        lcd_refresh = 0;
+        vorn_core_reset();
+        vorn_scripts_reset();
     }
     // Sets the player state of `c` and composes.
     void compose(const composition &c) {
