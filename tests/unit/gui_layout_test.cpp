@@ -267,3 +267,22 @@ TEST_F(GuiLayout, ColourSection) {
         EXPECT_EQ(vorn_palette[c.entry].b, c.b) << c.ini << " entry " << c.entry;
     }
 }
+
+// Texts longer than a record's room are cut to it (a title to 79 characters, a button's
+// text to 19, a label's to 1023), and a label written through a handle that names nothing
+// changes nothing.
+TEST_F(GuiLayout, LongTextsAreCutToTheirRoom) {
+    const std::string long_text(5000, 'x');
+    int w = vorn_gui_add_window(0, 0, 100, 100, long_text.c_str(), -1);
+    int b = vorn_gui_add_button(w, 0, 0, 10, 10, long_text.c_str(), GUI_PUSH, nullptr);
+    int l = vorn_gui_add_label(w, 0, 0, 10, 10, "", 0);
+    vorn_gui_set_label(w, l, long_text.c_str());
+    EXPECT_EQ(std::strlen(gui_windows[w].title), 79u);
+    EXPECT_EQ(std::strlen(gui_windows[w].buttons[b].text), 19u);
+    EXPECT_EQ(std::strlen(gui_windows[w].labels[l].text), 1023u);
+    vorn_gui_set_label(w, l + 1, "elsewhere");
+    vorn_gui_set_label(w + 1, l, "elsewhere");
+    vorn_gui_set_button_state(-1, b, 1);
+    EXPECT_EQ(std::strlen(gui_windows[w].labels[l].text), 1023u);
+    EXPECT_EQ(gui_windows[w].buttons[b].state, 0);
+}
