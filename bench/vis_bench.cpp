@@ -1,7 +1,8 @@
 // Costs of the visualisation's frame work: each image modifier, the 3x3 filter, a whole
 // frame (filter, modifier, waveform, overlays and the copy to a memory "screen"), and the
-// build of the eleven remap tables. Target: a frame under 1 ms (median; run with
-// --benchmark_repetitions=5 for the median), the build under 100 ms.
+// build of the eleven remap tables. Targets: the median over the BM_Frame pairs of
+// modifier and waveform under 0.3 ms (run with --benchmark_repetitions=5 and take each
+// pair's median), the build under 100 ms.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,8 @@
 #include "vis/vis_internal.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -60,17 +62,34 @@ void inv_sin_zoom(BITMAP *src, BITMAP *dst) {
     }
 }
 
+// True when the first 200 rows of `bmp` lie one after another, 320 bytes apart, so that
+// pixel (x, y) is at line[0] + y * 320 + x (as in the memory bitmaps Allegro makes).
+bool contiguous(const BITMAP *bmp) {
+    for (int y = 1; y < VORN_GFX_H; ++y)
+        if (bmp->line[y] != bmp->line[0] + static_cast<std::ptrdiff_t>(y) * VORN_GFX_W) return false;
+    return true;
+}
+
 // The remap modifiers: every work pixel takes the frame-buffer pixel its table entry
-// names. Column by column, the order in which the table is laid out.
-void remap(const gfx_remap_entry (&table)[VORN_GFX_W][VORN_GFX_H], BITMAP *src, BITMAP *dst) {
+// names, one lookup of a precomputed offset per pixel, row by row.
+void remap(const uint16_t *offsets, BITMAP *src, BITMAP *dst) {
     if (src->w < VORN_GFX_W || src->h < VORN_GFX_H || dst->w < VORN_GFX_W ||
         dst->h < VORN_GFX_H)
         return;
-    unsigned char *const *in = src->line;
-    unsigned char *const *out = dst->line;
-    for (int x = 0; x < VORN_GFX_W; ++x) {
-        const gfx_remap_entry *column = table[x];
-        for (int y = 0; y < VORN_GFX_H; ++y) out[y][x] = in[column[y].sy][column[y].sx];
+    if (contiguous(src)) {
+        const unsigned char *in = src->line[0];
+        for (int y = 0; y < VORN_GFX_H; ++y) {
+            unsigned char *out = dst->line[y];
+            const uint16_t *row = offsets + y * VORN_GFX_W;
+            for (int x = 0; x < VORN_GFX_W; ++x) out[x] = in[row[x]];
+        }
+        return;
+    }
+    for (int y = 0; y < VORN_GFX_H; ++y) {
+        unsigned char *out = dst->line[y];
+        const uint16_t *row = offsets + y * VORN_GFX_W;
+        for (int x = 0; x < VORN_GFX_W; ++x)
+            out[x] = src->line[row[x] / VORN_GFX_W][row[x] % VORN_GFX_W];
     }
 }
 
@@ -136,7 +155,7 @@ void _vorn_gfx_apply_modifier(int modifier, BITMAP *src, BITMAP *dst) {
         break;
     default:
         if (modifier >= VORN_FIRST_REMAP_MODIFIER && modifier < VORN_MODIFIERS)
-            remap(gfx_remap_tables[modifier - VORN_FIRST_REMAP_MODIFIER], src, dst);
+            remap(gfx_remap_offsets[modifier - VORN_FIRST_REMAP_MODIFIER], src, dst);
         break;
     }
 }

@@ -139,4 +139,18 @@ void _vorn_gfx_build_remap_tables() {
     build_polar(8, RIPPLE);
     build_polar(9, WARP);
     build_polar(10, SUCKER);
+    _vorn_gfx_index_remap_tables();
+}
+
+// Turns each entry (column, row) into the offset row * 320 + column, in the order of the
+// destination pixels, so that a frame reads one small sequential table per modifier.
+void _vorn_gfx_index_remap_tables() {
+    for (int t = 0; t < VORN_REMAP_TABLES; ++t)
+        for (int y = 0; y < VORN_GFX_H; ++y)
+            for (int x = 0; x < VORN_GFX_W; ++x) {
+                const gfx_remap_entry &e = gfx_remap_tables[t][x][y];
+                unsigned sx = static_cast<unsigned>(e.sx) % VORN_GFX_W;
+                unsigned sy = static_cast<unsigned>(e.sy) % VORN_GFX_H;
+                gfx_remap_offsets[t][y * VORN_GFX_W + x] = static_cast<uint16_t>(sy * VORN_GFX_W + sx);
+            }
 }

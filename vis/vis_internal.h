@@ -38,6 +38,10 @@ void vorn_draw_status_page();
 // Builds the eleven remap tables into `gfx_remap_tables` (two vorn_gfx_rand draws per pixel
 // for PEARLGLASS). The first step of vorn_gfx_init.
 void _vorn_gfx_build_remap_tables();
+// Makes `gfx_remap_offsets` from `gfx_remap_tables` (an entry outside the picture is
+// reduced into it, so no offset ever leaves the picture). The build calls it; whatever
+// else writes the tables must call it before the next frame.
+void _vorn_gfx_index_remap_tables();
 
 // --- vis_config.cpp --------------------------------------------------------------------------
 // 1.0 / divisor rounded to single precision; +infinity for a divisor of 0.

@@ -21,6 +21,7 @@ BITMAP *gfx_work_buffer = nullptr;
 float gfx_angle;
 
 gfx_remap_entry gfx_remap_tables[VORN_REMAP_TABLES][VORN_GFX_W][VORN_GFX_H] = {};
+uint16_t gfx_remap_offsets[VORN_REMAP_TABLES][VORN_GFX_W * VORN_GFX_H] = {};
 
 std::atomic<int> title_row;
 

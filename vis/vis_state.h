@@ -55,6 +55,10 @@ struct gfx_remap_entry {
 };
 // Table k serves modifier 15 + k; indexed [table][column][row]. Zero before the first build.
 extern gfx_remap_entry gfx_remap_tables[VORN_REMAP_TABLES][VORN_GFX_W][VORN_GFX_H];
+// The same tables as the frame reads them: for each destination pixel, row by row, the
+// offset row * 320 + column of its source pixel. Made from gfx_remap_tables by
+// _vorn_gfx_index_remap_tables (the table build ends with it); zero before then.
+extern uint16_t gfx_remap_offsets[VORN_REMAP_TABLES][VORN_GFX_W * VORN_GFX_H];
 
 // --- title -------------------------------------------------------------------------------
 // Pixel row of the scrolling title, 0..189; written by the title timer (timer thread).

@@ -129,8 +129,8 @@ TEST_F(VisFilter, ExtremeKernelsAndDivisors) {
 
 // The filter as plainly written: every sum converted on its own, in place.
 void reference_filter(BITMAP *b) {
-    for (int y = 1; y < 199; ++y)
-        for (int x = 1; x < 319; ++x) {
+    for (int y = 1; y < b->h - 1; ++y)
+        for (int x = 1; x < b->w - 1; ++x) {
             int64_t sum = 0;
             for (int q = -1; q <= 1; ++q)
                 for (int p = -1; p <= 1; ++p)
@@ -163,6 +163,46 @@ TEST_F(VisFilter, MatchesThePlainFormForAnyKernel) {
             for (int y = 0; y < 200; ++y)
                 ASSERT_EQ(std::memcmp(a->line[y], b->line[y], 320), 0) << "row " << y;
         }
+}
+
+// Kernels at the edges of each way the filter sums (looked up up to a total weight of 256,
+// 32-bit sums while 255 x the total fits, 64-bit beyond), every kind of left weight, and
+// pictures whose rows are shorter than, equal to or just past the filter's working widths:
+// all exactly as the plain form gives.
+TEST_F(VisFilter, MatchesThePlainFormAtTheLimits) {
+    struct Case {
+        int by_row[3][3];
+        int divisor;
+    } kernels[] = {
+        {{{1, 1, 1}, {1, 248, 1}, {1, 1, 1}}, 256},         // total 256, the last looked up
+        {{{1, 1, 1}, {1, 249, 1}, {1, 1, 1}}, 257},         // total 257
+        {{{-1, -1, -1}, {-1, 248, -1}, {-1, -1, -1}}, 200},  // negative, left weight -1
+        {{{1, 2, 1}, {0, 4, 2}, {1, 2, 1}}, 13},             // no left weight
+        {{{1, 2, 1}, {3, 4, 2}, {1, 2, 1}}, 17},             // left weight 3
+        {{{0, 0, 0}, {-128, 0, 0}, {0, 0, 128}}, 1},         // sums of both signs
+        {{{1, 1, 1}, {1, 8421496, 1}, {1, 1, 1}}, 8421504},  // 255 x 8421504 fits 32 bits
+        {{{1, 1, 1}, {1, 8421497, 1}, {1, 1, 1}}, 8421505},  // 255 x 8421505 does not
+        {{{-1, -1, -1}, {-1, -8421496, -1}, {-1, -1, -1}}, -8421504},
+        {{{INT_MAX, 0, 0}, {1, INT_MIN, 0}, {0, 0, INT_MAX}}, INT_MAX},
+    };
+    const int sizes[][2] = {{3, 3}, {4, 7}, {17, 5}, {18, 6}, {19, 4}, {33, 40}, {320, 200}};
+    std::srand(99);
+    for (const Case &c : kernels)
+        for (const auto &size : sizes)
+            for (bool noise : {true, false}) {  // noise, or all 255: the largest sums
+                set_kernel(c.by_row, c.divisor);
+                SCOPED_TRACE(testing::Message() << "divisor " << c.divisor << ", " << size[0] << "x"
+                                                << size[1] << (noise ? ", noise" : ", all 255"));
+                auto a = make_bitmap(size[0], size[1]), b = make_bitmap(size[0], size[1]);
+                for (int y = 0; y < size[1]; ++y)
+                    for (int x = 0; x < size[0]; ++x)
+                        a->line[y][x] = b->line[y][x] =
+                            static_cast<unsigned char>(noise ? std::rand() & 255 : 255);
+                _vorn_gfx_filter(a.get());
+                reference_filter(b.get());
+                for (int y = 0; y < size[1]; ++y)
+                    ASSERT_EQ(std::memcmp(a->line[y], b->line[y], size[0]), 0) << "row " << y;
+            }
 }
 
 // The conversion of one sum: truncation toward zero, the 0..251 clamp, and 0 for products

@@ -207,6 +207,7 @@ TEST_F(VisModifier, RemapReadsItsOwnTable) {
         for (int x = 0; x < 320; ++x)
             for (int y = 0; y < 200; ++y)
                 gfx_remap_tables[k][x][y] = {(x * 7 + k) % 320, (y * 3 + k) % 200};
+    _vorn_gfx_index_remap_tables();
     paint([](int x, int y) { return (x + 13 * y) & 255; });
     for (int k = 0; k < 11; ++k) {
         _vorn_gfx_apply_modifier(SPIRAL_LEFT + k, src.get(), dst.get());
@@ -218,11 +219,37 @@ TEST_F(VisModifier, RemapReadsItsOwnTable) {
             }
     }
     std::copy(saved.begin(), saved.end(), &gfx_remap_tables[0][0][0]);
+    _vorn_gfx_index_remap_tables();
 
     dst = make_bitmap(320, 200, marker);
     _vorn_gfx_apply_modifier(26, src.get(), dst.get());
     _vorn_gfx_apply_modifier(-1, src.get(), dst.get());
     for (int y = 0; y < 200; ++y) ASSERT_EQ(in_row(y, marker), 320);
+}
+
+// Every remap modifier over the real tables, on noise, gives each work pixel the frame
+// pixel its entry names: from a frame buffer laid out as Allegro makes it, and from one
+// that is a window of a larger picture (rows not 320 bytes apart).
+TEST_F(VisModifier, RemapOfTheRealTablesOnNoise) {
+    _vorn_gfx_build_remap_tables();
+    auto parent = make_bitmap(331, 211);
+    bitmap_ptr window(create_sub_bitmap(parent.get(), 5, 7, 320, 200));
+    std::srand(4321);
+    for (BITMAP *from : {src.get(), window.get()}) {
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) from->line[y][x] = static_cast<unsigned char>(std::rand());
+        for (int k = 0; k < 11; ++k) {
+            dst = make_bitmap(320, 200, marker);
+            _vorn_gfx_apply_modifier(SPIRAL_LEFT + k, from, dst.get());
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 320; ++x) {
+                    const gfx_remap_entry &e = gfx_remap_tables[k][x][y];
+                    ASSERT_EQ(px(dst.get(), x, y), px(from, e.sx, e.sy))
+                        << "table " << k << " (" << x << ", " << y << ")"
+                        << (from == src.get() ? "" : " from a window");
+                }
+        }
+    }
 }
 
 // The clipped stretch reads only inside its source: the source here is a 320x200 window
