@@ -3,6 +3,7 @@
 #include "cd/cd.h"
 #include "cd/cd_mode.h"
 
+#include "core/fatal.h"
 #include "core/state.h"
 
 #include <cstdio>
@@ -12,8 +13,7 @@ namespace {
 
 // Ends the program after a failure to grow or make a list.
 [[noreturn]] void out_of_memory() {
-    std::printf("_vorn_cd_init(): Out of memory creating CD playlist\n");
-    std::exit(-1);
+    vorn_fatal("_vorn_cd_init(): Out of memory creating CD playlist\n");
 }
 
 }  // namespace
@@ -23,8 +23,7 @@ namespace {
 // the player's volume.
 void _vorn_cd_init() {
     if (mscdex_init() == -1) {
-        std::printf("_vorn_cd_init(): Error initialising CD module.\n");
-        std::exit(-1);
+        vorn_fatal("_vorn_cd_init(): Error initialising CD module.\n");
     }
     if (vorn_developer) std::printf("_vorn_cd_init(): CD Initialised successfully.\n");
     static bool exit_handler = false;
@@ -35,9 +34,8 @@ void _vorn_cd_init() {
 
     int first = 0, last = 0;
     if (mscdex_get_tracks(&first, &last) == -1) {
-        std::printf("Unable to determine number of tracks on the CD\nCheck there is a CD inserted and the drive is\n"
-                    "installed properly.\n");
-        std::exit(-1);
+        vorn_fatal("Unable to determine number of tracks on the CD\nCheck there is a CD inserted and the drive is\n"
+                   "installed properly.\n");
     }
     if (vorn_developer) std::printf("_vorn_cd_init(): First = %d Last = %d\n", first, last);
 
@@ -68,8 +66,7 @@ void _vorn_cd_init() {
     }
     cd_position = 0;
     if (count == 0) {
-        std::printf("There are no audio tracks on the CD\n");
-        std::exit(-1);
+        vorn_fatal("There are no audio tracks on the CD\n");
     }
     mscdex_set_volume(vorn_volume, vorn_volume);
     if (vorn_developer) std::printf("_vorn_cd_init(): Initialisation complete\n");

@@ -25,12 +25,6 @@ namespace {
 // The status line written last, so an unchanged line is not written again.
 std::string last_status_line;
 
-// Clears the typed digits (all eight bytes).
-void clear_selection() {
-    track_sel_pos = 0;
-    std::memset(vorn_selection_buffer, 0, sizeof vorn_selection_buffer);
-}
-
 // The console line: time, track name, and the typed digits in brackets (or blanks).
 void print_status_line() {
     char line[320];
@@ -54,7 +48,7 @@ void vorn_cd_track_start() {
     std::snprintf(vorn_filename, sizeof vorn_filename, "CD TRACK %d", t);
     std::snprintf(lcd_scroll_text, sizeof lcd_scroll_text, "%*c%s\n", lcd_display_width, ' ', vorn_filename);
     lcd_scroll_pos = 0;
-    clear_selection();
+    vorn_keypad_clear_digits();
     std::snprintf(vorn_time, sizeof vorn_time, " 0:00");
     last_status_line.clear();
     if (beep_at_track_start) {
@@ -91,7 +85,7 @@ bool vorn_cd_keypad_selection() {
             if (vorn_developer) std::printf("n = %d (%d)\n", n, track);
         }
     }
-    clear_selection();
+    vorn_keypad_clear_digits();
     return false;
 }
 
@@ -141,12 +135,10 @@ bool vorn_cd_track_end() {
 void vorn_cd_play() {
     cd_mode = 1;
     _vorn_cd_init();
-    dosrt::lock_code(reinterpret_cast<const void *>(vorn_cd_tick),
-                    static_cast<unsigned long>(reinterpret_cast<const char *>(vorn_cd_tick_end) -
-                                               reinterpret_cast<const char *>(vorn_cd_tick)));
+    dosrt::lock_function(vorn_cd_tick, vorn_cd_tick_end);
     dosrt::lock_data(&cd_seconds, sizeof cd_seconds);
     dosrt::lock_data(&vorn_paused, sizeof vorn_paused);
-    install_int_ex(vorn_cd_tick, 1193181);
+    install_int_ex(vorn_cd_tick, SECS_TO_TIMER(1));
     cd_remembered_seconds = 0;
     do {
         vorn_cd_track_start();

@@ -49,6 +49,15 @@ void rebase_position() {
     }
 }
 
+// After a seek: the LCD's state (2 rewind, 3 fast forward), the time texts rewritten at once
+// and the LCD redrawn. Result 0.
+int seek_done(int state) {
+    vorn_state = state;
+    vorn_update_time(1);
+    lcd_refresh = -1;
+    return 0;
+}
+
 }  // namespace
 
 // Saves the screen (does nothing while no graphics mode is set).
@@ -135,10 +144,7 @@ int util_rewind() {
     if (cd_mode) return 0;
     audio_engine_current->rewind(ffwd_rew_speed);
     std::snprintf(vorn_status, sizeof vorn_status, "%c%cREW \n", lcd_rew_symbol, lcd_rew_symbol);
-    vorn_state = 2;
-    vorn_update_time(1);
-    lcd_refresh = -1;
-    return 0;
+    return seek_done(2);
 }
 
 // Jumps forward ffwd_rew_speed seconds.
@@ -146,10 +152,7 @@ int util_fast_forward() {
     if (cd_mode) return 0;
     audio_engine_current->fast_forward(ffwd_rew_speed);
     std::snprintf(vorn_status, sizeof vorn_status, "FFWD%c%c\n", lcd_play_symbol, lcd_play_symbol);
-    vorn_state = 3;
-    vorn_update_time(1);
-    lcd_refresh = -1;
-    return 0;
+    return seek_done(3);
 }
 
 // Flips continuous play.

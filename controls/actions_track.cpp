@@ -18,21 +18,28 @@ namespace {
 // Drops the typed digits, their playlist mark and their time-out.
 void erase_selection() {
     keypad_timer.remove(keypad_timeout_callback);
-    std::memset(vorn_selection_buffer, 0, 7);
-    track_sel_pos = 0;
-    metaplaylist_select_flag = 0;
+    vorn_keypad_clear();
 }
 
-// Makes the playlist file at meta-playlist position `to` current, leaving the one at the
-// current position marked played.
+// Makes the position `delta` (1 or -1) away in the play order current: the track number
+// moves with it and its file becomes the one to play next.
+void step_entry(int delta) {
+    vorn_track_number += delta;
+    vorn_copy_text(current_filename, sizeof current_filename,
+                   vorn_select_playlist_entry(vorn_playlist_entry + delta));
+}
+
+// The file an action chose plays next: the current track ends. Result -1.
+int play_chosen() {
+    selecting_track_flag = -1;
+    track_end_flag = -1;
+    return -1;
+}
+
+// Makes the playlist file at meta-playlist position `to` current, the next track its first
+// entry, and shows it in the GUI.
 void load_playlist(int to) {
-    vorn_destroy_playlist();
-    if (vorn_metaplaylist_entry >= 0 && vorn_metaplaylist_entry < vorn_metaplaylist_size)
-        vorn_metaplaylist[vorn_metaplaylist_order[vorn_metaplaylist_entry]].played = -1;
-    vorn_metaplaylist_entry = to;
-    if (!graphical_output) std::printf("\n\n");
-    vorn_create_playlist(vorn_metaplaylist[vorn_metaplaylist_order[to]].filename);
-    vorn_playlist_entry = -1;
+    vorn_metaplaylist_select(to);
     vorn_track_number = 0;
     vorn_gui_fill_playlist();
 }
@@ -57,12 +64,8 @@ int util_previous_track() {
         return -1;
     }
     if (vorn_playlist_entry <= 0) return 0;
-    --vorn_track_number;
-    vorn_copy_text(current_filename, sizeof current_filename,
-                   vorn_select_playlist_entry(vorn_playlist_entry - 1));
-    selecting_track_flag = -1;
-    track_end_flag = -1;
-    return -1;
+    step_entry(-1);
+    return play_chosen();
 }
 
 // Confirms typed digits at once; otherwise ends the track so that the next one plays.
@@ -85,14 +88,8 @@ int util_previous_n_tracks() {
         std::printf("\n\nThis feature has not been implemented\n");
         return 0;
     }
-    for (int i = 0; i < large_skip && vorn_playlist_entry > 0; ++i) {
-        --vorn_track_number;
-        vorn_copy_text(current_filename, sizeof current_filename,
-                       vorn_select_playlist_entry(vorn_playlist_entry - 1));
-    }
-    selecting_track_flag = -1;
-    track_end_flag = -1;
-    return -1;
+    for (int i = 0; i < large_skip && vorn_playlist_entry > 0; ++i) step_entry(-1);
+    return play_chosen();
 }
 
 // Goes forward up to large_skip entries, not past the last one to play.
@@ -101,14 +98,8 @@ int util_next_n_tracks() {
         std::printf("\n\nThis feature has not been implemented\n");
         return 0;
     }
-    for (int i = 0; i < large_skip && vorn_playlist_entry < vorn_playlist_num_to_play - 1; ++i) {
-        ++vorn_track_number;
-        vorn_copy_text(current_filename, sizeof current_filename,
-                       vorn_select_playlist_entry(vorn_playlist_entry + 1));
-    }
-    selecting_track_flag = -1;
-    track_end_flag = -1;
-    return -1;
+    for (int i = 0; i < large_skip && vorn_playlist_entry < vorn_playlist_num_to_play - 1; ++i) step_entry(1);
+    return play_chosen();
 }
 
 // Reads the next playlist file of the meta-playlist (the first after the last with

@@ -76,6 +76,11 @@ int util_help();
 // The first steps of acting on typed digits (track loop and CD loop): stops the time-out,
 // prints the developer lines, clears timeout_flag; gives the typed number (0 for none).
 int vorn_keypad_take();
+// Clears the typed digits (all eight bytes of vorn_selection_buffer) and track_sel_pos; the
+// playlist mark stays (the CD loop's rule: it never reads the mark).
+void vorn_keypad_clear_digits();
+// Clears the typed digits, track_sel_pos and metaplaylist_select_flag.
+void vorn_keypad_clear();
 // The keypad time-out timer callback (sets timeout_flag) and its end marker.
 void keypad_timeout_callback();
 void keypad_timeout_callback_end();

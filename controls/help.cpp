@@ -25,7 +25,7 @@ void heading(const char *text) {
 
 // Shows the help screen on the text screen (not over graphics, the GUI or the LCD).
 int util_help() {
-    if (graphical_output || lcd_enabled || use_gui) return 0;
+    if (!vorn_text_display()) return 0;
     console::clrscr();
     heading("Standard keys:\n\r");
     std::printf("ESC     = Quit VORN                          F1 = Display this help   \n");

@@ -2,6 +2,7 @@
 // the settings file, and the [joystick_control] section read into the joystick map.
 #include "controls/controls.h"
 
+#include "core/fatal.h"
 #include "core/inifile.h"
 #include "core/numtext.h"
 #include "core/state.h"
@@ -99,10 +100,7 @@ void jstick_get_functionality() {
                 std::printf("%s, and press button 1\n", step ? step : "");
                 std::fflush(stdout);
                 wait_for_button_1(n);
-                if (calibrate_joystick(n) != 0) {
-                    std::printf("Error calibrating joystick!\n");
-                    std::exit(-1);
-                }
+                if (calibrate_joystick(n) != 0) vorn_fatal("Error calibrating joystick!\n");
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "controls/keymap.h"
 
 #include "controls/controls.h"
+#include "core/fatal.h"
 #include "core/numtext.h"
 #include "platform/dosfs.h"
 #include "platform/textsafe.h"
@@ -53,8 +54,7 @@ const char *const action_names[KEY_ACTIONS] = {
 int _keys_translate(const char *name) {
     for (int i = 0; i < KEY_ACTIONS; ++i)
         if (dosfs::iequal(name, action_names[i])) return i;
-    std::printf("_keys_translate(): Unrecognized action '%s'\n", textsafe::printable(name).c_str());
-    std::exit(-1);
+    vorn_fatal("_keys_translate(): Unrecognized action '%s'\n", textsafe::printable(name).c_str());
 }
 
 }  // namespace keymap
@@ -67,9 +67,8 @@ void keys_assign(int action, int code) {
             return;
         }
     }
-    std::printf("FATAL ERROR: You have tried to assign more than %d keys to a particular action!\n",
-                KEYS_PER_ACTION);
-    std::exit(-1);
+    vorn_fatal("FATAL ERROR: You have tried to assign more than %d keys to a particular action!\n",
+               KEYS_PER_ACTION);
 }
 
 // Fills the key map from [keyboard]: every key name in its fixed order, its value an action

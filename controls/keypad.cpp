@@ -8,13 +8,7 @@
 #include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-// Timer ticks per second of Allegro's timer (the PC's 1193181 Hz clock).
-constexpr long long TICKS_PER_SECOND = 1193181;
-
-}  // namespace
+#include <cstring>
 
 // Timer callback (on Allegro's timer thread): the typed digits are due.
 void keypad_timeout_callback() { timeout_flag = -1; }
@@ -36,8 +30,20 @@ int util_pad(int digit, int mark) {
     ++track_sel_pos;
     vorn_selection_buffer[track_sel_pos] = 0;
     if (keypad_timeout > 0)
-        keypad_timer.install(keypad_timeout_callback, static_cast<long>(keypad_timeout * TICKS_PER_SECOND));
+        keypad_timer.install(keypad_timeout_callback, SECS_TO_TIMER(keypad_timeout));
     return 0;
+}
+
+// Zero bytes over the whole buffer, so no digit of an earlier selection is left behind.
+void vorn_keypad_clear_digits() {
+    track_sel_pos = 0;
+    std::memset(vorn_selection_buffer, 0, sizeof vorn_selection_buffer);
+}
+
+// The digits, their count and their mark belong together: whoever clears one clears all.
+void vorn_keypad_clear() {
+    vorn_keypad_clear_digits();
+    metaplaylist_select_flag = 0;
 }
 
 // The typed digits are about to be acted on: their time-out stops, the developer lines say

@@ -5,6 +5,7 @@
 
 #include "controls/controls.h"
 #include "core/engine.h"
+#include "core/fatal.h"
 #include "core/meter.h"
 #include "core/numtext.h"
 #include "core/options.h"
@@ -167,23 +168,9 @@ const option_row option_table[] = {
     {"-show_playlist_number", nullptr, &show_playlist_number, -1, nullptr},
 };
 
-// True when the argument's extension names an MP3 or MP2 track.
-bool names_track(const char *arg) {
-    const char *ext = dosfs::get_extension(arg);
-    return dosfs::iequal(ext, "MP3") || dosfs::iequal(ext, "MP2");
-}
-
-// True when the argument's extension names an M3U or PLS playlist file.
-bool names_playlist(const char *arg) {
-    const char *ext = dosfs::get_extension(arg);
-    return dosfs::iequal(ext, "M3U") || dosfs::iequal(ext, "PLS");
-}
-
 // Prints a fatal command-line error about a file name (in its safe form) and ends the program.
-[[noreturn]] void fatal(const char *format, const char *name) {
-    std::printf(format, textsafe::printable(name).c_str());
-    std::fflush(stdout);
-    std::exit(-1);
+[[noreturn]] void fatal_name(const char *format, const char *name) {
+    vorn_fatal(format, textsafe::printable(name).c_str());
 }
 
 // Stores the existing MP3 and MP2 arguments, in argument order, in a playlist allocated at
@@ -193,7 +180,7 @@ void store_tracks(int argc, char **argv) {
     if (vorn_developer) std::printf("Reading MP3 files from command line\n");
     int count = 0;
     for (int i = 1; i < argc; ++i) {
-        if (!names_track(argv[i])) continue;
+        if (!vorn_is_track_name(argv[i])) continue;
         ++count;
         if (vorn_developer) std::printf("Verified: %s\n", textsafe::printable(argv[i]).c_str());
     }
@@ -203,33 +190,21 @@ void store_tracks(int argc, char **argv) {
     if (vorn_developer)
         std::printf("*.MP3 : VORN is about to allocate %lu bytes for playlist.\n",
                     static_cast<unsigned long>(bytes));
-    std::free(vorn_playlist);
-    std::free(vorn_playlist_order);
-    vorn_playlist_size = 0;
-    vorn_playlist = static_cast<playlist_entry *>(std::malloc(bytes));
-    vorn_playlist_order = static_cast<int *>(std::calloc(static_cast<std::size_t>(count), sizeof(int)));
-    if (!vorn_playlist || !vorn_playlist_order) {
-        std::printf("main(): Out of memory whilst allocating playlist\n\n");
-        std::fflush(stdout);
-        std::exit(-1);
-    }
+    if (!vorn_playlist_allocate(count)) vorn_fatal("main(): Out of memory whilst allocating playlist\n\n");
     playlist_mode = -1;
 
     for (int i = 1; i < argc; ++i) {
         const char *name = argv[i];
-        if (!names_track(name)) continue;
-        playlist_entry &e = vorn_playlist[vorn_playlist_size];
-        const bool fits = std::strlen(name) < sizeof e.filename;
+        if (!vorn_is_track_name(name)) continue;
+        const bool fits = std::strlen(name) < sizeof(playlist_entry{}.filename);
         if (fits && dosfs::exists(name)) {
             if (vorn_developer) std::printf("*.MP3 : (%d) Adding %s\n", i, textsafe::printable(name).c_str());
-            vorn_copy_text(e.filename, sizeof e.filename, name);
-            e.played = 0;
-            vorn_playlist_entry_hook(name, &e);
-            ++vorn_playlist_size;
+            vorn_playlist_add_entry(name);
+            vorn_playlist_entry_hook(name, &vorn_playlist[vorn_playlist_size - 1]);
         } else if (!vorn_fnfnoquit) {
             if (vorn_developer) std::printf("vorn_fnfnoquit = FALSE\n");
-            if (!fits) fatal("Error: File name '%s' is too long.\n\n", name);
-            fatal("Error: File '%s' does not exist.\n\n", name);
+            if (!fits) fatal_name("Error: File name '%s' is too long.\n\n", name);
+            fatal_name("Error: File '%s' does not exist.\n\n", name);
         }
     }
 }
@@ -277,11 +252,11 @@ int vorn_parse_commandline(int argc, char **argv) {
 
     if (vorn_developer) std::printf("Looking for playlist files on the command line\n");
     for (int i = 1; i < argc; ++i) {
-        if (!names_playlist(argv[i])) continue;
+        if (!vorn_is_playlist_name(argv[i])) continue;
         // A name that does not fit an entry would be cut, and the cut name can be another
         // file: refused like a long track name (passed over with "-fnfnoquit").
         if (std::strlen(argv[i]) >= sizeof(playlist_entry{}.filename)) {
-            if (!vorn_fnfnoquit) fatal("Error: File name '%s' is too long.\n\n", argv[i]);
+            if (!vorn_fnfnoquit) fatal_name("Error: File name '%s' is too long.\n\n", argv[i]);
             continue;
         }
         vorn_metaplaylist_add_entry(argv[i]);

@@ -3,6 +3,7 @@
 
 #include "core/engines/libamp.h"
 #include "core/engines/xaudio.h"
+#include "core/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,9 +52,7 @@ int audio_init(int engine) {
                                    audio_xaudio_fast_forward, audio_xaudio_rewind, audio_xaudio_open,
                                    audio_xaudio_close);
     if (engine != 0 && engine != 1) {
-        std::printf("audio_init(): Driver specified is not valid\n");
-        std::fflush(stdout);
-        std::exit(-1);
+        vorn_fatal("audio_init(): Driver specified is not valid\n");
     }
     audio_engine_current = &audio_engines[engine];
     return audio_engine_current->init();

@@ -118,7 +118,7 @@ void vorn_show_id3(const char *path) {
     if (!vorn_read_id3(path, &vorn_id3_tag)) return;
 
     std::snprintf(vorn_id3_genre, sizeof vorn_id3_genre, "%s", vorn_genre_name(vorn_id3_tag.genre));
-    if (!graphical_output && !use_gui) print_block(vorn_id3_tag);
+    if (vorn_console_shown()) print_block(vorn_id3_tag);
 
     trim_field(vorn_id3_tag.title);
     trim_field(vorn_id3_tag.artist);

@@ -8,7 +8,6 @@
 #include "core/state.h"
 #include "vis/vis.h"
 
-#include <cstdlib>
 #include <cstring>
 
 int vorn_vu;
@@ -30,24 +29,11 @@ constexpr int peak_fall_passes = 50;
 // The change a detected beat makes: a new waveform, a new modifier when change_zoom_method
 // is on (the current one is moved on to an enabled one either way), and a new palette.
 void beat_change() {
-    gfx_waveform = vorn_meter_next_enabled(std::rand() % 11, gfx_waveform_enabled, 11);
-    if (change_zoom_method) gfx_modifier = std::rand() % 26;
-    gfx_modifier = vorn_meter_next_enabled(gfx_modifier, gfx_modifier_enabled, 26);
+    vorn_gfx_step_choice(change_zoom_method);
     vorn_gfx_new_palette();
 }
 
 }  // namespace
-
-// Moves `index` forward (cyclically, over `count` entries) to the first enabled entry. With
-// none enabled the index becomes 0, so that a settings file that disables everything cannot
-// hang the player in an endless search.
-int vorn_meter_next_enabled(int index, const int *enabled, int count) {
-    for (int tries = 0; tries < count; ++tries) {
-        if (enabled[index]) return index;
-        index = (index + 1) % count;
-    }
-    return 0;
-}
 
 // The spread between the largest and the smallest mean of a sample pair, scaled to 64. The
 // samples are unsigned 16-bit, so a full swing gives 64 and silence 0; no samples leave the

@@ -33,9 +33,6 @@ void vorn_meter_build_bar(char *bar, int level, int peak, char cell);
 // True when `level` against the previous level is a beat for the current threshold:
 // sync_to_beats on, level > 8 and level > previous x beat_thresholds[current_threshold].
 bool vorn_meter_is_beat(int level, int previous);
-// The first enabled entry at or after `index` (0..count-1), going round cyclically; 0 when
-// none of the `count` entries is enabled (a beat then cannot hang the player).
-int vorn_meter_next_enabled(int index, const int *enabled, int count);
 // Puts everything above back to its program-start value (the level, the peak, the bar, the
 // beat multipliers, the meter's memory).
 void vorn_meter_reset();

@@ -1,6 +1,8 @@
 // Definitions of the settings globals, and their program-start values.
 #include "core/options.h"
 
+#include "core/state.h"
+
 #include <cstddef>
 
 int beep_pitch;
@@ -73,6 +75,10 @@ const start_value start_values[] = {
 constexpr unsigned char text_scope_char_at_start = 254;
 
 }  // namespace
+
+bool vorn_console_shown() { return !graphical_output && !use_gui; }
+
+bool vorn_text_display() { return vorn_console_shown() && !lcd_enabled; }
 
 void vorn_options_reset() {
     for (const start_value &s : start_values) *s.setting = s.value;

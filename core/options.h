@@ -33,6 +33,14 @@ extern int large_skip;                 // entries per previous-n / next-n step (
 extern int scope_enabled;              // the text status line is printed (on; "-noscope" clears)
 extern int show_time_remaining;        // show the remaining instead of the elapsed time
 
+// True when the console is on the screen (neither the visualisation nor the GUI is on), so
+// that messages which would disturb a graphics screen (the playlist reader's lines, the blank
+// lines between playlists, the tag block) may be printed.
+bool vorn_console_shown();
+// True when the text screen is the player's display: neither the visualisation, the GUI nor
+// the LCD is on (the track line, the status line and the help screen are printed then).
+bool vorn_text_display();
+
 // Puts every setting above back to its program-start value (at program start, from
 // vorn_init, and for tests).
 void vorn_options_reset();

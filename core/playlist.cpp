@@ -5,6 +5,7 @@
 #include "core/playlist.h"
 
 #include "controls/controls.h"
+#include "core/fatal.h"
 #include "core/numtext.h"
 #include "core/options.h"
 #include "platform/dosfs.h"
@@ -34,11 +35,12 @@ namespace {
 // The files of the meta-playlist's entries, as far as they could be reached when added.
 std::vector<dosfs::file_id> metaplaylist_files;
 
-// Prints an out-of-memory message and ends the program, as every fatal error does.
+// Entries vorn_playlist_allocate made room for and vorn_playlist_add_entry has not filled.
+int playlist_room;
+
+// Ends the program with the out-of-memory message of a list.
 [[noreturn]] void out_of_memory(const char *function, const char *array) {
-    std::printf("\n   %s(): Out of memory when allocating %s\n\n", function, array);
-    std::fflush(stdout);
-    std::exit(-1);
+    vorn_fatal("\n   %s(): Out of memory when allocating %s\n\n", function, array);
 }
 
 // Grows a heap array by one element: it is reallocated to hold the new count plus one
@@ -52,16 +54,45 @@ T *grow(T *array, int new_count) {
 
 }  // namespace
 
-// Appends a track: the order array grows first, the entry array second; the order element
-// stays unset until the order is drawn after the reading.
+// The extension rules of tracks and playlist files.
+bool vorn_is_track_name(const char *path) {
+    const char *ext = dosfs::get_extension(path);
+    return dosfs::iequal(ext, "MP3") || dosfs::iequal(ext, "MP2");
+}
+bool vorn_is_playlist_name(const char *path) {
+    const char *ext = dosfs::get_extension(path);
+    return dosfs::iequal(ext, "M3U") || dosfs::iequal(ext, "PLS");
+}
+
+// Both arrays for `count` tracks in one allocation each; the entries come through
+// vorn_playlist_add_entry, which fills the room before it grows the arrays.
+bool vorn_playlist_allocate(int count) {
+    vorn_destroy_playlist();
+    if (count <= 0) return true;
+    vorn_playlist = static_cast<playlist_entry *>(std::malloc(static_cast<std::size_t>(count) * sizeof(playlist_entry)));
+    vorn_playlist_order = static_cast<int *>(std::calloc(static_cast<std::size_t>(count), sizeof(int)));
+    if (!vorn_playlist || !vorn_playlist_order) {
+        vorn_destroy_playlist();
+        return false;
+    }
+    playlist_room = count;
+    return true;
+}
+
+// Appends a track: without room the order array grows first, the entry array second; the
+// order element stays unset until the order is drawn after the reading.
 void vorn_playlist_add_entry(const char *path) {
     int count = vorn_playlist_size + 1;
-    int *order = grow(vorn_playlist_order, count);
-    if (!order) out_of_memory("vorn_playlist_add_entry", "vorn_playlist_order");
-    vorn_playlist_order = order;
-    playlist_entry *list = grow(vorn_playlist, count);
-    if (!list) out_of_memory("vorn_playlist_add_entry", "vorn_playlist");
-    vorn_playlist = list;
+    if (playlist_room > 0) {
+        --playlist_room;
+    } else {
+        int *order = grow(vorn_playlist_order, count);
+        if (!order) out_of_memory("vorn_playlist_add_entry", "vorn_playlist_order");
+        vorn_playlist_order = order;
+        playlist_entry *list = grow(vorn_playlist, count);
+        if (!list) out_of_memory("vorn_playlist_add_entry", "vorn_playlist");
+        vorn_playlist = list;
+    }
     playlist_entry &e = vorn_playlist[vorn_playlist_size];
     vorn_copy_text(e.filename, sizeof e.filename, path);
     e.played = 0;
@@ -167,12 +198,24 @@ const char *vorn_select_playlist_entry(int position) {
 void vorn_destroy_playlist() {
     std::free(vorn_playlist);
     std::free(vorn_playlist_order);
+    playlist_room = 0;
     vorn_playlist = nullptr;
     vorn_playlist_order = nullptr;
     vorn_playlist_size = 0;
     vorn_playlist_entry = -1;
     vorn_playlist_num_played = 0;
     vorn_playlist_num_to_play = 0;
+}
+
+// Leaves one playlist for another of the meta-playlist.
+void vorn_metaplaylist_select(int position) {
+    vorn_destroy_playlist();
+    if (vorn_metaplaylist_entry >= 0 && vorn_metaplaylist_entry < vorn_metaplaylist_size)
+        vorn_metaplaylist[vorn_metaplaylist_order[vorn_metaplaylist_entry]].played = -1;
+    vorn_metaplaylist_entry = position;
+    if (vorn_console_shown()) std::printf("\n\n");
+    vorn_create_playlist(vorn_metaplaylist[vorn_metaplaylist_order[position]].filename);
+    vorn_playlist_entry = -1;
 }
 
 // Draws a random order over the meta-playlist.

@@ -20,8 +20,19 @@ extern int vorn_metaplaylist_entry;        // position in its order of the playl
 extern char vorn_playlist_filename[1024];       // playlist file read last, as named ("NONE")
 extern char vorn_playlist_filename_short[256];  // its last path component ("NONE")
 
-// Appends a track (path copied, cut to 511 characters) to the current playlist; the array
-// grows by one. Out of memory prints its message and exits with -1.
+// True when the extension of `path` (its last component's, dosfs::get_extension) is "MP3" or
+// "MP2", in any letter case: the file is a track.
+bool vorn_is_track_name(const char *path);
+// True when the extension of `path` is "M3U" or "PLS", in any letter case: a playlist file.
+bool vorn_is_playlist_name(const char *path);
+
+// Empties the current playlist and allocates both its arrays at once with room for `count`
+// tracks (the command line's): false, with the playlist empty and nothing allocated, when
+// memory ran out.
+bool vorn_playlist_allocate(int count);
+// Appends a track (path copied, cut to 511 characters) to the current playlist: into the room
+// vorn_playlist_allocate left, else each array grows by one. Out of memory while growing
+// prints its message and exits with -1.
 void vorn_playlist_add_entry(const char *path);
 // Appends a playlist file to the meta-playlist; its order element is its own index.
 void vorn_metaplaylist_add_entry(const char *path);
@@ -44,6 +55,12 @@ const char *vorn_get_next_playlist_filename();
 const char *vorn_select_playlist_entry(int position);
 // Frees the current playlist: size 0, position -1, counts 0 (offset and meta-playlist stay).
 void vorn_destroy_playlist();
+// Leaves the playlist playing for the one at `position` (0..size-1) of the meta-playlist's
+// play order: the current playlist is freed, the playlist file left is marked played, the
+// position becomes `position`, the blank lines between playlists are printed (when the
+// console is shown), the file is read (vorn_create_playlist) and the playlist position is set
+// before its first entry (-1).
+void vorn_metaplaylist_select(int position);
 // Draws a random order over the meta-playlist.
 void vorn_shuffle_metaplaylist();
 // Frees the meta-playlist; it is empty afterwards.

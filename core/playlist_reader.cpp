@@ -3,6 +3,7 @@
 // meta-playlist, and a random order is drawn over the playlist at the end.
 #include "core/playlist.h"
 
+#include "core/fatal.h"
 #include "core/numtext.h"
 #include "core/options.h"
 #include "platform/dosfs.h"
@@ -20,15 +21,6 @@ constexpr int line_width = 255;
 
 // Directory of the playlist file being read (up to and including its last separator).
 char playlist_path[256];
-
-// True when messages meant for the text screen may be printed.
-bool text_mode() { return !graphical_output && !use_gui; }
-
-// True when the extension of the line's last path component is one of the accepted ones.
-bool is_track(const char *ext) { return dosfs::iequal(ext, "MP3") || dosfs::iequal(ext, "MP2"); }
-bool is_playlist(const char *ext) {
-    return dosfs::iequal(ext, "M3U") || dosfs::iequal(ext, "PLS");
-}
 
 // What one reading has found.
 struct reading {
@@ -65,9 +57,8 @@ void take_line(reading &r, char *line) {
         char *eq = std::strchr(text, '=');
         if (eq) text = eq + 1;
     }
-    const char *ext = dosfs::get_extension(text);
-    const bool track = is_track(ext);
-    if (!track && !is_playlist(ext)) return;
+    const bool track = vorn_is_track_name(text);
+    if (!track && !vorn_is_playlist_name(text)) return;
 
     char path[sizeof(playlist_entry{}.filename)];
     bool fits;
@@ -159,27 +150,23 @@ void read_lines(reading &r, std::FILE *f) {
 // playlist files it lists, and draws the random order over the whole playlist.
 void vorn_create_playlist(const char *name_passed) {
     if (!name_passed) {
-        std::printf("vorn_create_playlist(): **ERROR** playlist_filename == NULL\n");
-        std::fflush(stdout);
-        std::exit(-1);
+        vorn_fatal("vorn_create_playlist(): **ERROR** playlist_filename == NULL\n");
     }
     // Callers pass a meta-playlist entry, and queuing the playlist files this one lists
     // moves that array: the name is kept in a copy of its own.
     const std::string name_copy(name_passed);
     const char *playlist_filename = name_copy.c_str();
     playlist_path[0] = '\0';
-    if (text_mode()) std::printf("Reading playlist from %s ...\n", textsafe::printable(playlist_filename).c_str());
+    if (vorn_console_shown()) std::printf("Reading playlist from %s ...\n", textsafe::printable(playlist_filename).c_str());
 
     std::FILE *f = dosfs::open(playlist_filename, "rb");
     if (!f) {
         if (vorn_fnfnoquit) {
-            if (text_mode()) std::printf("Not found, but ignoring due to -fnfnoquit option.\n");
+            if (vorn_console_shown()) std::printf("Not found, but ignoring due to -fnfnoquit option.\n");
             return;
         }
-        std::printf("\n   vorn_create_playlist(): Cannot open playlist '%s'\n\n",
-                    textsafe::printable(playlist_filename).c_str());
-        std::fflush(stdout);
-        std::exit(-1);
+        vorn_fatal("\n   vorn_create_playlist(): Cannot open playlist '%s'\n\n",
+                   textsafe::printable(playlist_filename).c_str());
     }
 
     reading r{playlist_filename, dosfs::iequal(dosfs::get_extension(playlist_filename), "PLS"), 0};
@@ -187,7 +174,7 @@ void vorn_create_playlist(const char *name_passed) {
     read_lines(r, f);
     std::fclose(f);
 
-    if (text_mode()) {
+    if (vorn_console_shown()) {
         std::printf("Read %d entries.\n\n", vorn_playlist_size);
         if (r.missing)
             std::printf("HELPFUL NOTE: %d of the files in the playlist file do not exist!\n\n",

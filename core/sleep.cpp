@@ -58,9 +58,9 @@ int64_t vorn_sleep_period_ticks(int minutes) { return static_cast<int64_t>(minut
 
 // Starts the sleep timer for "-sleep N" (see sleep.h).
 void vorn_sleep_init(int minutes) {
-    dosrt::lock_code(reinterpret_cast<const void *>(sleep_minute_tick), 0);
-    dosrt::lock_code(reinterpret_cast<const void *>(sleep_expired), 0);
-    dosrt::lock_code(reinterpret_cast<const void *>(sleep_fade_step), 0);
+    dosrt::lock_function(sleep_minute_tick, sleep_minute_tick_end);
+    dosrt::lock_function(sleep_expired, sleep_expired_end);
+    dosrt::lock_function(sleep_fade_step, sleep_fade_step_end);
     dosrt::lock_data(&sleep_fade_enabled, sizeof sleep_fade_enabled);
     dosrt::lock_data(&vorn_sleep_state, sizeof vorn_sleep_state);
     dosrt::lock_data(&quit_flag, sizeof quit_flag);

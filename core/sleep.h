@@ -8,6 +8,7 @@
 // are only ever touched by the foreground.
 #pragma once
 
+#include <allegro.h>
 #include <atomic>
 #include <cstdint>
 
@@ -15,9 +16,10 @@
 // expiry on the timer thread.
 extern std::atomic<int> sleep_fade_enabled;
 
-// Timer ticks (1193181 Hz) in one minute, and the fade period (half a second, rounded down).
-constexpr int32_t sleep_ticks_per_minute = 60 * 1193181;   // 71590860
-constexpr int32_t sleep_fade_ticks = 1193181 / 2;          // 596590
+// Timer ticks (Allegro's, TIMERS_PER_SECOND = 1193181 a second) in one minute, and the fade
+// period: half a second, two beats a second.
+constexpr int32_t sleep_ticks_per_minute = SECS_TO_TIMER(60);  // 71590860
+constexpr int32_t sleep_fade_ticks = BPS_TO_TIMER(2);          // 596590
 
 // The sleep period of `minutes` minutes in timer ticks, computed in 64 bits (45 minutes
 // already exceed the signed 32-bit count the timer service takes); 0 or less for minutes < 1.

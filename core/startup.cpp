@@ -5,6 +5,7 @@
 #include "cd/cd.h"
 #include "controls/controls.h"
 #include "core/engine.h"
+#include "core/fatal.h"
 #include "core/id3.h"
 #include "core/inifile.h"
 #include "core/meter.h"
@@ -94,18 +95,14 @@ void vorn_init() {
     reserve_voices(2, -1);
     set_volume_per_voice(0);
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
-        std::printf("Unable to install Allegro sound driver\n%s\n", textsafe::printable(allegro_error).c_str());
-        std::exit(-1);
+        vorn_fatal("Unable to install Allegro sound driver\n%s\n", textsafe::printable(allegro_error).c_str());
     }
     vorn_volume = get_config_int("[sound]", "digi_volume", vorn_volume);
     if (!audio_init(get_config_int("[audio_engine]", "engine", 0))) {
-        std::printf("Unable to initialise MP3 playback routines.\n");
-        std::exit(-1);
+        vorn_fatal("Unable to initialise MP3 playback routines.\n");
     }
     keys_read_config();
-    dosrt::lock_code(reinterpret_cast<const void *>(keypad_timeout_callback),
-                    reinterpret_cast<const char *>(keypad_timeout_callback_end) -
-                        reinterpret_cast<const char *>(keypad_timeout_callback));
+    dosrt::lock_function(keypad_timeout_callback, keypad_timeout_callback_end);
     dosrt::lock_data(&timeout_flag, sizeof timeout_flag);
     install_timer();
     std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -35,29 +35,6 @@ namespace {
 // The status line last written, so that an unchanged line is not written again.
 std::string last_status_line;
 
-// True when the text screen is the display (no visualisation, GUI or LCD).
-bool text_display() { return !graphical_output && !use_gui && !lcd_enabled; }
-
-// Clears the typed digits together with their playlist mark.
-void clear_selection() {
-    track_sel_pos = 0;
-    std::memset(vorn_selection_buffer, 0, sizeof vorn_selection_buffer);
-    metaplaylist_select_flag = 0;
-}
-
-// Picks a waveform and a modifier among the enabled ones: a random start, then the next
-// enabled one in index order. With none enabled index 0 stays (no endless search).
-void choose_waveform_and_modifier() {
-    gfx_waveform = std::rand() % 11;
-    for (int tries = 0; tries < 11 && !gfx_waveform_enabled[gfx_waveform]; ++tries)
-        gfx_waveform = (gfx_waveform + 1) % 11;
-    if (!gfx_waveform_enabled[gfx_waveform]) gfx_waveform = 0;
-    gfx_modifier = std::rand() % 26;
-    for (int tries = 0; tries < 26 && !gfx_modifier_enabled[gfx_modifier]; ++tries)
-        gfx_modifier = (gfx_modifier + 1) % 26;
-    if (!gfx_modifier_enabled[gfx_modifier]) gfx_modifier = 0;
-}
-
 // The steps at the start of every track, after a successful open.
 void track_start() {
     current_file_size = dosfs::file_size(current_filename);
@@ -66,7 +43,7 @@ void track_start() {
     std::snprintf(file_info_text, sizeof file_info_text, "%dkbps/%dHz MPEG Version %d Layer %d (%s)",
                   e->bitrate, e->frequency, e->mpeg_version, e->layer, mode);
     if (vorn_track_number < 1) vorn_track_number = 1;
-    if (text_display()) {
+    if (vorn_text_display()) {
         std::string name = textsafe::printable(dosfs::get_filename(vorn_filename));
         if (show_playlist_number)
             std::printf("\n[%d] %d. %s\n", vorn_metaplaylist_entry + 1, vorn_track_number, name.c_str());
@@ -90,12 +67,12 @@ void track_start() {
         vorn_gui_set_button_state(gui_controls_window, gui_pause_button, vorn_paused);
         vorn_gui_mark_dirty(gui_controls_window);
     }
-    choose_waveform_and_modifier();
+    vorn_gfx_step_choice(-1);
     if (graphical_output) vorn_gfx_new_palette();
     track_end_flag = 0;
     vu_peak_reset = -1;
     title_passes_left = display_track_title_times;
-    clear_selection();
+    vorn_keypad_clear();
     std::snprintf(vorn_time, sizeof vorn_time, " 0:00");
     last_status_line.clear();
     if (beep_at_track_start) {
@@ -117,12 +94,7 @@ bool keypad_selection() {
         if (vorn_developer) std::printf("Selecting from meta-playlist\n");
         metaplaylist_select_flag = 0;
         if (n >= 0 && n < vorn_metaplaylist_size) {
-            vorn_destroy_playlist();
-            vorn_metaplaylist[vorn_metaplaylist_order[vorn_metaplaylist_entry]].played = -1;
-            vorn_metaplaylist_entry = n;
-            if (!graphical_output && !use_gui) std::printf("\n\n");
-            vorn_create_playlist(vorn_metaplaylist[vorn_metaplaylist_order[n]].filename);
-            vorn_playlist_entry = -1;
+            vorn_metaplaylist_select(n);
             vorn_track_number = 0;
             return true;
         }
@@ -137,7 +109,7 @@ bool keypad_selection() {
     } else if (vorn_developer) {
         std::printf("WELL D'OH! : trackno < 0 || trackno >= vorn_playlist_num_to_play\n");
     }
-    clear_selection();
+    vorn_keypad_clear();
     return false;
 }
 
@@ -199,7 +171,7 @@ bool one_pass() {
     }
     vorn_update_time(0);
     vorn_update_meter();
-    if (!use_gui && !graphical_output && !lcd_enabled && scope_enabled) print_status_line();
+    if (vorn_text_display() && scope_enabled) print_status_line();
     if (lcd_enabled) vorn_lcd_update();
     vorn_lyrics3_pass_hook();
     if (yield_cpu) dosrt::yield();
@@ -218,12 +190,7 @@ void next_file() {
         if (!p) {
             vorn_track_number = 1;
             if (vorn_metaplaylist_entry >= vorn_metaplaylist_size - 1) std::exit(-1);
-            vorn_destroy_playlist();
-            vorn_metaplaylist[vorn_metaplaylist_order[vorn_metaplaylist_entry]].played = -1;
-            ++vorn_metaplaylist_entry;
-            if (!graphical_output && !use_gui) std::printf("\n\n");
-            vorn_create_playlist(vorn_metaplaylist[vorn_metaplaylist_order[vorn_metaplaylist_entry]].filename);
-            vorn_playlist_entry = -1;
+            vorn_metaplaylist_select(vorn_metaplaylist_entry + 1);
             p = vorn_get_next_playlist_filename();
             if (!p) std::exit(-1);
             std::snprintf(current_filename, sizeof current_filename, "%s", p);
@@ -231,8 +198,7 @@ void next_file() {
         } else {
             std::snprintf(current_filename, sizeof current_filename, "%s", p);
         }
-        const char *ext = dosfs::get_extension(current_filename);
-        if (ustricmp(ext, "MP3") == 0 || ustricmp(ext, "MP2") == 0) return;
+        if (vorn_is_track_name(current_filename)) return;
     }
 }
 
@@ -247,7 +213,7 @@ void track_end() {
     set_volume(0, -1);
     e->fill_buffer();
     e->close(current_filename);
-    remove_int(keypad_timeout_callback);
+    keypad_timer.remove(keypad_timeout_callback);
     timeout_flag = 0;
     if (!playlist_mode || quit_flag) vorn_shutdown();
     if (vorn_developer) {
@@ -257,7 +223,7 @@ void track_end() {
         std::fflush(stdout);
     }
     next_file();
-    if (!graphical_output && !use_gui) std::printf("\n");
+    if (vorn_console_shown()) std::printf("\n");
     vorn_prepare_track_name();
     set_volume(vorn_volume, -1);
 }

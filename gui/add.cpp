@@ -3,6 +3,7 @@
 // an array is kept across an addition that may move it.
 #include "gui/gui_state.h"
 
+#include "core/fatal.h"
 #include "core/numtext.h"
 
 #include <allegro.h>
@@ -18,8 +19,7 @@ template <typename T>
 void grow(T *&array, int count, const char *function, const char *name) {
     void *p = std::realloc(array, sizeof(T) * static_cast<std::size_t>(count + 1));
     if (!p) {
-        std::printf("%s(): Out of memory when allocating %s\n", function, name);
-        std::exit(-1);
+        vorn_fatal("%s(): Out of memory when allocating %s\n", function, name);
     }
     array = static_cast<T *>(p);
     std::memset(&array[count], 0, sizeof(T));
@@ -48,8 +48,7 @@ int vorn_gui_add_window(int x, int y, int w, int h, const char *title, int mouse
     vorn_copy_text(win.title, sizeof win.title, title);
     win.bitmap = create_bitmap_ex(8, w + 2 * gui_border, h + 2 * gui_border + gui_title_height);
     if (!win.bitmap) {
-        std::printf("vorn_gui_add_window(): Out of memory when allocating the window's bitmap\n");
-        std::exit(-1);
+        vorn_fatal("vorn_gui_add_window(): Out of memory when allocating the window's bitmap\n");
     }
     gui_top_window = index;
     return index;

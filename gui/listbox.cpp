@@ -1,5 +1,6 @@
 // A list box's items and its scrolling.
 #include "gui/gui_state.h"
+#include "core/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,7 @@ void vorn_gui_listbox_add(int window, int listbox, const char *text) {
     char *copy = static_cast<char *>(std::malloc(n));
     void *items = std::realloc(lb.items, sizeof(char *) * static_cast<std::size_t>(lb.item_count + 1));
     if (!copy || !items) {
-        std::printf("vorn_gui_listbox_add(): Out of memory when allocating items\n");
-        std::exit(-1);
+        vorn_fatal("vorn_gui_listbox_add(): Out of memory when allocating items\n");
     }
     std::memcpy(copy, text, n);
     lb.items = static_cast<char **>(items);

@@ -8,7 +8,15 @@ namespace dosrt {
 // Gives up the rest of the time slice: sleeps about 1 ms.
 void yield();
 // Locking code and data that timer callbacks touch: no-ops that keep the callers' shape.
+// Sizes in bytes; 0 on success.
 inline int lock_code(const void *, unsigned long) { return 0; }
 inline int lock_data(const void *, unsigned long) { return 0; }
+// Locks the code of a timer callback `begin`, up to its end marker `end` (an empty function
+// defined right after it).
+inline int lock_function(void (*begin)(), void (*end)()) {
+    return lock_code(reinterpret_cast<const void *>(begin),
+                     static_cast<unsigned long>(reinterpret_cast<const char *>(end) -
+                                                reinterpret_cast<const char *>(begin)));
+}
 
 }  // namespace dosrt

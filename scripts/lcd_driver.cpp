@@ -95,13 +95,11 @@ void vorn_lcd_init() {
     std::snprintf(lcd_scroll_text, sizeof lcd_scroll_text, "%*c\n", lcd_display_width, ' ');
     publish_scroll_length();
 
-    dosrt::lock_code(reinterpret_cast<const void *>(lcd_scroll_timer),
-                    reinterpret_cast<const char *>(lcd_scroll_timer_end) -
-                        reinterpret_cast<const char *>(lcd_scroll_timer));
+    dosrt::lock_function(lcd_scroll_timer, lcd_scroll_timer_end);
     dosrt::lock_data(&lcd_scroll_pos, sizeof lcd_scroll_pos);
     dosrt::lock_data(&lcd_refresh, sizeof lcd_refresh);
     dosrt::lock_data(&lcd_scroll_length, sizeof lcd_scroll_length);
-    install_int_ex(lcd_scroll_timer, std::max(1, 1193181 / scroll_speed));
+    install_int_ex(lcd_scroll_timer, std::max(1L, BPS_TO_TIMER(scroll_speed)));
 
     script_banner("VORN LCD Driver\n", lcd_driver_name, lcd_driver_version, lcd_driver_author,
                   lcd_driver_author_email, lcd_driver_description);

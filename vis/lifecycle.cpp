@@ -1,8 +1,6 @@
 // Starting and stopping the visualisation: remap tables, the 320x200 mode (or the GUI's
 // screen), the frame buffer, a first palette, the 8 Hz title scroll timer and the first
 // waveform and modifier; and the way back to the text screen.
-#include "vis/lifecycle.h"
-
 #include <cstdio>
 
 #include "core/options.h"
@@ -12,23 +10,6 @@
 #include "vis/vis_internal.h"
 #include "vis/vis_state.h"
 #include "platform/textsafe.h"
-
-// Draws among the enabled entries until one is hit; a group with nothing enabled would
-// never be left, so it gives entry 0 without drawing.
-int _vorn_gfx_draw_enabled(const int *enabled, int count)
-{
-    bool any = false;
-    for (int i = 0; i < count; i++)
-        any = any || enabled[i] != 0;
-    if (!any)
-        return 0;
-
-    int choice;
-    do {
-        choice = vorn_gfx_rand() % count;
-    } while (!enabled[choice]);
-    return choice;
-}
 
 // Starts the visualisation. Gives -1 when it runs and 0 when the graphics mode or the
 // frame buffer could not be had (the caller then keeps graphics off). With the GUI the
@@ -63,9 +44,7 @@ int vorn_gfx_init()
     vorn_gfx_new_palette();
 
     // the timer runs on Allegro's timer thread: its code and data stay put (no-op here)
-    dosrt::lock_code(reinterpret_cast<const void *>(&vorn_gfx_title_timer),
-                    static_cast<unsigned long>(reinterpret_cast<const char *>(&vorn_gfx_title_timer_end) -
-                                               reinterpret_cast<const char *>(&vorn_gfx_title_timer)));
+    dosrt::lock_function(vorn_gfx_title_timer, vorn_gfx_title_timer_end);
     dosrt::lock_data(title_scroll_text, sizeof title_scroll_text);
     dosrt::lock_data(&title_scroll_pos, sizeof title_scroll_pos);
     dosrt::lock_data(&title_row, sizeof title_row);

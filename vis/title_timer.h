@@ -1,8 +1,10 @@
 // The title scroll timer of the visualisation and the value of its period.
 #pragma once
 
-// Period of the title scroll timer in ticks of 1193181 Hz: BPS_TO_TIMER(8), 8 ticks a second.
-constexpr long VORN_TITLE_TIMER_PERIOD = 149147;
+#include <allegro.h>
+
+// Period of the title scroll timer in Allegro's timer ticks: 8 ticks a second (149147).
+constexpr long VORN_TITLE_TIMER_PERIOD = BPS_TO_TIMER(8);
 
 // Timer callback (Allegro's timer thread), 8 times a second: moves `title_scroll_pos` on by
 // one character; after the last character it restarts at 0, draws a new `title_row`

@@ -47,9 +47,10 @@ void _vorn_gfx_index_remap_tables();
 // 1.0 / divisor rounded to single precision; +infinity for a divisor of 0.
 float _vorn_gfx_reciprocal(int divisor);
 
-// --- lifecycle.cpp ---------------------------------------------------------------------------
+// --- choice.cpp ------------------------------------------------------------------------------
 // Draws vorn_gfx_rand() % count again and again until `enabled` is set for the result,
-// and gives it. With no entry enabled it gives 0 and draws nothing (never loops forever).
+// and gives it: the choice is uniform among the enabled entries. With no entry enabled it
+// gives 0 and draws nothing (never loops forever). The first choice of vorn_gfx_init.
 int _vorn_gfx_draw_enabled(const int *enabled, int count);
 
 // --- filter.cpp, modifiers.cpp, clipped_blit.cpp, pacing.cpp ---------------------------------

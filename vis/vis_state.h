@@ -13,9 +13,6 @@
 // Picture size of the visualisation, in pixels.
 constexpr int VORN_GFX_W = 320;
 constexpr int VORN_GFX_H = 200;
-// Number of waveforms and of image modifiers.
-constexpr int VORN_WAVEFORMS = 11;
-constexpr int VORN_MODIFIERS = 26;
 // Modifier index of the first remap-table modifier (SPIRAL_LEFT), and the table count.
 constexpr int VORN_FIRST_REMAP_MODIFIER = 15;
 constexpr int VORN_REMAP_TABLES = 11;

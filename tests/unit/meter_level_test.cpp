@@ -234,13 +234,4 @@ TEST(MeterBeat, ThresholdEdges) {
     vorn_core_reset();
 }
 
-TEST(MeterBeat, EnabledSearchGoesRoundAndNeverHangs) {
-    int some[5] = {0, 0, 1, 0, 0};
-    EXPECT_EQ(vorn_meter_next_enabled(2, some, 5), 2);
-    EXPECT_EQ(vorn_meter_next_enabled(3, some, 5), 2);  // round past the end
-    EXPECT_EQ(vorn_meter_next_enabled(0, some, 5), 2);
-    int none[5] = {0, 0, 0, 0, 0};
-    EXPECT_EQ(vorn_meter_next_enabled(3, none, 5), 0);
-}
-
 }  // namespace

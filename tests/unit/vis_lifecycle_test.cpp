@@ -12,7 +12,6 @@
 
 #include "core/options.h"
 #include "core/state.h"
-#include "vis/lifecycle.h"
 #include "vis/vis_internal.h"
 #include "vis/vis_state.h"
 
@@ -75,6 +74,17 @@ TEST_F(Lifecycle, FirstChoiceDrawsUntilEnabled) {
     g_at = 0;
     EXPECT_EQ(_vorn_gfx_draw_enabled(all, 26), 51 % 26);
     EXPECT_EQ(g_at, 1u);
+}
+
+// The step choice of track starts and beats: the next enabled entry from the given one, round
+// past the end, and 0 when none is enabled.
+TEST(VisChoice, EnabledSearchGoesRoundAndNeverHangs) {
+    int some[5] = {0, 0, 1, 0, 0};
+    EXPECT_EQ(vorn_gfx_next_enabled(2, some, 5), 2);
+    EXPECT_EQ(vorn_gfx_next_enabled(3, some, 5), 2);  // round past the end
+    EXPECT_EQ(vorn_gfx_next_enabled(0, some, 5), 2);
+    int none[5] = {0, 0, 0, 0, 0};
+    EXPECT_EQ(vorn_gfx_next_enabled(3, none, 5), 0);
 }
 
 // With the GUI owning the screen, the start makes a cleared 320x200 8-bit frame buffer and
