@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets vorn up on this machine and runs every test: the unit suite and the end-to-end tests
 # (each under a private X server, with the sound captured to files), then the unit suite again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz target.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
@@ -37,6 +37,20 @@ run_ctest build -j6 --timeout 300
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 tools/setup.sh build-sanitize -DVORN_SANITIZE=ON -DVORN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug || exit 1
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize -L '^unit$'
+
+echo "== fuzz targets, a few seconds each"
+fuzz_log="$(mktemp)"
+tools/fuzz.sh 5 2>&1 | tee "$fuzz_log"
+fuzz_line="$(grep -E '^fuzz: [0-9]+ passed, [0-9]+ failed' "$fuzz_log" | tail -n1)"
+if [ -z "$fuzz_line" ]; then
+  status=1
+else
+  passed=$((passed + $(echo "$fuzz_line" | sed -E 's/fuzz: ([0-9]+) passed.*/\1/')))
+  f="$(echo "$fuzz_line" | sed -E 's/.* ([0-9]+) failed/\1/')"
+  failed=$((failed + f))
+  [ "$f" -eq 0 ] || status=1
+fi
+rm -f "$fuzz_log"
 
 echo "vorn: $passed passed, $failed failed"
 exit $status

@@ -49,38 +49,81 @@ const char *const action_names[KEY_ACTIONS] = {
     "REWIND", "FAST_FORWARD", "CONTINUOUS_TOGGLE", "SYNC_TOGGLE", "TIME_REMAIN_TOGGLE", "HELP",
 };
 
+namespace {
+
+// The fatal message of an action name that names no action.
+std::string unknown_action(const char *name) {
+    return std::string("_keys_translate(): Unrecognized action '") + textsafe::printable(name) + "'\n";
+}
+
+// The fatal message of an eleventh key for one action.
+std::string row_full() {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "FATAL ERROR: You have tried to assign more than %d keys to a particular action!\n",
+                  KEYS_PER_ACTION);
+    return text;
+}
+
+// Puts a key code into the first free slot of an action's row; false when the row is full.
+bool assign(int action, int code) {
+    for (int &slot : key_map[action]) {
+        if (slot == 0) {
+            slot = code;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Looks the action name up among the 31, ignoring case.
+int find_action(const char *name) {
+    for (int i = 0; i < KEY_ACTIONS; ++i)
+        if (dosfs::iequal(name, action_names[i])) return i;
+    return -1;
+}
+
 // Looks the action name up among the 31 (ignoring case); an unknown name is a fatal
 // error of the settings file.
 int _keys_translate(const char *name) {
-    for (int i = 0; i < KEY_ACTIONS; ++i)
-        if (dosfs::iequal(name, action_names[i])) return i;
-    vorn_fatal("_keys_translate(): Unrecognized action '%s'\n", textsafe::printable(name).c_str());
+    const int action = find_action(name);
+    if (action < 0) vorn_fatal("%s", unknown_action(name).c_str());
+    return action;
+}
+
+// Every key name in its fixed order, its value an action name or NONE. The value is copied
+// into a bounded buffer first (a longer one is cut, and then names no action).
+bool load(std::string &error) {
+    for (auto &row : key_map)
+        for (int &slot : row) slot = 0;
+    for (const key_name_entry &k : key_names) {
+        char value[256];
+        vorn_copy_text(value, sizeof value, get_config_string("[keyboard]", k.name, "NONE"));
+        if (dosfs::iequal(value, "NONE")) continue;
+        const int action = find_action(value);
+        if (action < 0) {
+            error = unknown_action(value);
+            return false;
+        }
+        if (!assign(action, k.code)) {
+            error = row_full();
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace keymap
 
 // Puts a key code into the first free slot of an action's row; a row holds ten at most.
 void keys_assign(int action, int code) {
-    for (int &slot : key_map[action]) {
-        if (slot == 0) {
-            slot = code;
-            return;
-        }
-    }
-    vorn_fatal("FATAL ERROR: You have tried to assign more than %d keys to a particular action!\n",
-               KEYS_PER_ACTION);
+    if (!keymap::assign(action, code)) vorn_fatal("%s", keymap::row_full().c_str());
 }
 
-// Fills the key map from [keyboard]: every key name in its fixed order, its value an action
-// name or NONE. The value is copied into a bounded buffer first (a longer one is cut, and
-// then names no action).
+// Fills the key map from [keyboard]; its errors end the program.
 void keys_read_config() {
-    for (auto &row : key_map)
-        for (int &slot : row) slot = 0;
-    for (const key_name_entry &k : keymap::key_names) {
-        char value[256];
-        vorn_copy_text(value, sizeof value, get_config_string("[keyboard]", k.name, "NONE"));
-        if (dosfs::iequal(value, "NONE")) continue;
-        keys_assign(keymap::_keys_translate(value), k.code);
-    }
+    std::string error;
+    if (!keymap::load(error)) vorn_fatal("%s", error.c_str());
 }

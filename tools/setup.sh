@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   liballegro4-dev libmpg123-dev libmad0-dev libsoxr-dev libasound2-dev libasound2-plugins
-  libtcc-dev tcc libcdio-dev libcdio-cdda-dev libcdio-paranoia-dev python3 xvfb xauth xdotool tmux sox lame twolame alsa-utils x11-apps x11-utils mpg123 strace)
+  libtcc-dev tcc libcdio-dev libcdio-cdda-dev libcdio-paranoia-dev python3 xvfb xauth xdotool tmux sox lame twolame alsa-utils x11-apps x11-utils mpg123 strace
+  clang libclang-rt-dev)
 
 missing=()
 for p in "${packages[@]}"; do
