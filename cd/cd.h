@@ -1,5 +1,7 @@
 // The audio-CD mode as the rest of the player sees it: the mode itself, the track actions it
 // takes over, its clock, and the driver requests the volume and pause actions send in CD mode.
+// Defined in cd/: cd_loop.cpp (vorn_cd_play), cd_tracks.cpp (the track actions and the clock),
+// cd_state.cpp (the state and vorn_cd_reset); the driver in the mscdex_*.cpp files (cd/mscdex.h).
 #pragma once
 
 #include "cd/mscdex.h"

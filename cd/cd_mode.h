@@ -1,4 +1,5 @@
-// The CD playing mode's own state and steps, shared by its files (cd/) and its tests.
+// The CD playing mode's own state and steps, shared by its files (cd/cd_state.cpp, cd_init.cpp,
+// cd_tracks.cpp, cd_loop.cpp) and its tests; each section names the file that defines it.
 #pragma once
 
 // --- mode state (cd/cd_state.cpp) --------------------------------------------------------

@@ -1,5 +1,6 @@
-// The CD-audio driver: plays the audio tracks of the first CD-ROM drive through MSCDEX, by
-// device requests sent with real-mode interrupt 2Fh (AX 1510h). Each request header is built
+// The CD-audio driver (cd/mscdex_init.cpp, mscdex_request.cpp, mscdex_toc.cpp,
+// mscdex_status.cpp, mscdex_play.cpp): plays the audio tracks of the first CD-ROM drive
+// through MSCDEX, by device requests sent with real-mode interrupt 2Fh (AX 1510h). Each request header is built
 // at the start of the runtime's transfer buffer; IOCTL control blocks travel in a block of 16
 // paragraphs of conventional memory the driver holds from mscdex_init to mscdex_exit.
 //

@@ -1,6 +1,9 @@
 // The windowed GUI and the options menu as the rest of the player sees them: the window
 // and widget handles, set-up and layout, the per-pass drawing and mouse handling, the
-// writes of the track loop and the actions, and the text-mode options menu.
+// writes of the track loop and the actions, and the text-mode options menu. Defined in gui/:
+// gui_state.cpp (the handles, vorn_gui_reset), init.cpp (vorn_gui_init), layout.cpp
+// (vorn_gui_build), playlist_fill.cpp, draw.cpp (vorn_gui_draw), mouse.cpp (vorn_gui_mouse),
+// writes.cpp (the vorn_gui_set_* writes) and options_menu.cpp (vorn_options_menu).
 #pragma once
 
 struct BITMAP;

@@ -1,4 +1,4 @@
-# Sourced by play.sh and test.sh: makes sure an X display is there. When $DISPLAY names no
+# Sourced by play.sh: makes sure an X display is there. When $DISPLAY names no
 # working display, a private Xvfb is started (and stopped when the calling script exits);
 # the display's name is exported in DISPLAY.
 if [ -z "${DISPLAY:-}" ] || ! xdotool getdisplaygeometry >/dev/null 2>&1; then

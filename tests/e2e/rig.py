@@ -300,6 +300,31 @@ def check_heard_whole(samples, at_least):
     return loud
 
 
+# Three tones that tracks made by the tests play, by name.
+TONES = {"a": 440.0, "b": 660.0, "c": 880.0}
+
+
+def tone_sequence(samples, window=11025, steady=3, tones=TONES):
+    """The tones of `tones` heard, in order, one entry per change: a tone counts once it held
+    for `steady` quarter-second windows in a row (glitches at a start or a switch are passed
+    over)."""
+    names = []
+    for i in range(0, len(samples) - window, window):
+        name = None
+        if rms(samples, i, i + window) >= 1000:
+            f = frequency(samples, i, i + window)
+            near = min(tones, key=lambda n: abs(tones[n] - f))
+            if abs(tones[near] - f) <= 15:
+                name = near
+        names.append(name)
+    seq = []
+    for i in range(len(names) - steady + 1):
+        run = names[i:i + steady]
+        if run[0] and all(n == run[0] for n in run) and (not seq or seq[-1] != run[0]):
+            seq.append(run[0])
+    return seq
+
+
 def window_levels(samples, window=4410):
     """RMS level of each 100 ms window."""
     return [rms(samples, i, i + window) for i in range(0, len(samples) - window + 1, window)]
@@ -310,16 +335,18 @@ def window_levels(samples, window=4410):
 class Tmux:
     """The program in a real terminal: a private tmux server with one window."""
 
-    def __init__(self, program, args, width=100, height=30, env=None, after=""):
-        """`after`: a shell command run in the terminal once the program has ended (after the
-        "[exit N]" line), such as "stty -a" to see the mode the program left."""
+    def __init__(self, program, args, width=100, height=30, env=None, before="", after=""):
+        """`before`: a shell command run in the terminal before the program, such as
+        "trap : INT" (so that Ctrl+C ends only the program) or "stty -g > file" to keep the
+        terminal's mode. `after`: one run once the program has ended (after the "[exit N]"
+        line), such as "stty -a" to see the mode the program left."""
         self.sock = os.path.join(program.dir, "tmux-%d.sock" % time.monotonic_ns())
         self.program = program
         e = program.env(env)
         e.pop("TMUX", None)
         cmd = " ".join(_quote(a) for a in [program.exe] + list(args))
-        cmd = "cd %s && %s; echo \"[exit $?]\"; %s%ssleep 600" % (_quote(program.dir), cmd, after,
-                                                              "; " if after else "")
+        cmd = "%s%scd %s && %s; echo \"[exit $?]\"; %s%ssleep 600" % (
+            before, "; " if before else "", _quote(program.dir), cmd, after, "; " if after else "")
         subprocess.run(["tmux", "-S", self.sock, "-f", "/dev/null", "new-session", "-d", "-x", str(width),
                         "-y", str(height), "sh", "-c", cmd], check=True, env=e)
         atexit.register(self.close)
@@ -425,6 +452,12 @@ def xwd_picture(win):
     return width, height, rows
 
 
+# The GUI's colours in the shipped vorn.ini, as xwd reads them (8-bit components).
+GUI_TITLEBAR = (255, 0, 0)        # palette entry 252: 63, 0, 0
+GUI_HIGHLIGHT = (255, 255, 255)   # 254: the list area
+GUI_BACKGROUND = (130, 130, 130)  # 255: 32, 32, 32
+
+
 def check_pictures_move(pictures):
     """Checks that a series of pictures (rows of pixels) moves: each differs from the one
     before, and the last has at least four colours."""
@@ -435,13 +468,49 @@ def check_pictures_move(pictures):
     check(len(colours) >= 4, "the picture has only %d colours" % len(colours))
 
 
-def x_key(win, keyname, hold=0.1):
-    """Presses a key in the window: focus first, then key down, a short hold, key up."""
+def x_key(win, *keynames, hold=0.1):
+    """Presses keys in the window together: focus first, then each key down, a short hold
+    (a quick tap falls between two passes), and the keys up in the reverse order."""
     env = dict(os.environ, DISPLAY=display())
     subprocess.run(["xdotool", "windowfocus", "--sync", win], capture_output=True, env=env)
-    subprocess.run(["xdotool", "keydown", keyname], check=True, env=env)
+    for k in keynames:
+        subprocess.run(["xdotool", "keydown", k], check=True, env=env)
     time.sleep(hold)
-    subprocess.run(["xdotool", "keyup", keyname], check=True, env=env)
+    for k in reversed(keynames):
+        subprocess.run(["xdotool", "keyup", k], check=True, env=env)
+
+
+def x_mouse(*args):
+    """Runs an xdotool mouse command (mousemove, mousedown, mouseup) on the test's display."""
+    subprocess.run(["xdotool"] + list(args), check=True, capture_output=True,
+                   env=dict(os.environ, DISPLAY=display()))
+
+
+def x_press(win, x, y):
+    """Moves the pointer to (x, y) of the window and holds the left button down."""
+    x_mouse("mousemove", "--window", win, str(x), str(y))
+    time.sleep(0.05)
+    x_mouse("mousedown", "1")
+    time.sleep(0.15)
+
+
+def x_release():
+    """Lets the left mouse button go."""
+    x_mouse("mouseup", "1")
+    time.sleep(0.15)
+
+
+def x_wait_picture(win, test, what, timeout=15):
+    """Takes pictures of the window (xwd_picture) until test(pixels) holds; the last
+    picture. Fails, naming `what`, when it does not hold within `timeout` seconds."""
+    end = time.time() + timeout
+    while True:
+        w, h, px = xwd_picture(win)
+        if test(px):
+            return w, h, px
+        if time.time() > end:
+            fail("%s: not seen within %d s" % (what, timeout))
+        time.sleep(0.2)
 
 
 def quit_window(win, proc):

@@ -1,7 +1,6 @@
 """F1 in the terminal shows the help screen with its fixed text and the current track;
 Ctrl+C then ends the player and leaves the terminal in the mode it had before."""
 import os
-import subprocess
 import sys
 import time
 
@@ -35,28 +34,13 @@ HELP = [
 ]
 
 
-class ShellTmux(rig.Tmux):
-    """The program in tmux, with the terminal's mode saved before and after it runs."""
-
-    def __init__(self, program, args, before, after):
-        self.sock = os.path.join(program.dir, "tmux.sock")
-        self.program = program
-        e = program.env()
-        e.pop("TMUX", None)
-        cmd = " ".join(rig._quote(a) for a in [program.exe] + list(args))
-        cmd = "trap true INT; cd %s && stty -g > %s; %s; echo \"[exit $?]\"; stty -g > %s; sleep 600" % (
-            rig._quote(program.dir), rig._quote(before), cmd, rig._quote(after))
-        subprocess.run(["tmux", "-S", self.sock, "-f", "/dev/null", "new-session", "-d", "-x", "100",
-                        "-y", "40", "sh", "-c", cmd], check=True, env=e)
-        import atexit
-        atexit.register(self.close)
-
-
 def main():
     p = rig.Program()
     rig.make_mp3(p.path("Quiet_Song.mp3"), 440, 20)
     before, after = p.path("before.stty"), p.path("after.stty")
-    t = ShellTmux(p, ["Quiet_Song.mp3"], before, after)
+    # Ctrl+C ends only the player; the terminal's mode is kept before and after it runs.
+    t = rig.Tmux(p, ["Quiet_Song.mp3"], height=40, before="trap true INT; stty -g > %s" % rig._quote(before),
+                 after="stty -g > %s" % rig._quote(after))
     t.wait_for("1. Quiet Song")
     time.sleep(1)
     t.keys("F1")

@@ -3,36 +3,18 @@ keyboard: Enter goes to the next track, the left Ctrl key held with a digit pick
 playlist of the meta-playlist, and Escape quits. The captured audio follows."""
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rig  # noqa: E402
-from test_controls_tracks import tone_sequence, TONES  # noqa: E402
-
-
-def xdo(p, *args):
-    """Runs xdotool on the program's display; its output."""
-    r = subprocess.run(["xdotool"] + list(args), capture_output=True, text=True, env=p.env())
-    return r.stdout.strip()
-
-
-def tap(p, win, *keys):
-    """Holds the keys down together for a moment (a quick tap falls between two passes)."""
-    xdo(p, "windowfocus", "--sync", win)
-    for k in keys:
-        xdo(p, "keydown", "--window", win, k)
-    time.sleep(0.15)
-    for k in reversed(keys):
-        xdo(p, "keyup", "--window", win, k)
 
 
 def main():
     if not shutil.which("xdotool"):
         rig.fail("xdotool is not installed")
     p = rig.Program(ini={("options", "keypad_timeout"): "1"})
-    for name, f in TONES.items():
+    for name, f in rig.TONES.items():
         rig.make_mp3(p.path(name + ".mp3"), f, 10)
     with open(p.path("one.m3u"), "w") as f:
         f.write("a.mp3\nb.mp3\n")
@@ -40,23 +22,13 @@ def main():
         f.write("c.mp3\n")
     proc = p.start(["one.m3u", "two.m3u", "-g"])
     try:
-        win = ""
-        end = time.time() + 20
-        while time.time() < end and not win and proc.poll() is None:
-            win = xdo(p, "search", "--name", "^vorn$").split("\n")[0]
-            time.sleep(0.2)
-        if not win:
-            if proc.poll() is None:
-                proc.kill()
-            out, err = proc.communicate()
-            rig.fail("no player window appeared (exit %s):\n%s\n%s" % (
-                proc.returncode, out.decode("latin-1")[-1500:], err.decode("latin-1")[-800:]))
+        win = rig.x_window(proc=proc)
         time.sleep(1.5)
-        tap(p, win, "Return")          # a -> b
+        rig.x_key(win, "Return", hold=0.15)               # a -> b
         time.sleep(1.5)
-        tap(p, win, "Control_L", "2")  # playlist 2 -> c, after the time-out
+        rig.x_key(win, "Control_L", "2", hold=0.15)       # playlist 2 -> c, after the time-out
         time.sleep(3)
-        tap(p, win, "Escape")
+        rig.x_key(win, "Escape", hold=0.15)
         out, err = proc.communicate(timeout=20)
     finally:
         if proc.poll() is None:
@@ -65,7 +37,7 @@ def main():
     rig.check(proc.returncode == 0, "Escape should quit with 0, exit code %d\n%s" % (
         proc.returncode, out.decode("latin-1")[-800:]))
     left, _ = p.captured()
-    seq = tone_sequence(left)
+    seq = rig.tone_sequence(left)
     rig.check(seq[:3] == ["a", "b", "c"], "tones heard in the wrong order: %s" % seq)
     print("ok")
 

@@ -2,14 +2,11 @@
 captured audio and is drawn pressed, a second click resumes the same track, and "x"
 quits. The captured audio follows the tones of the tracks."""
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rig  # noqa: E402
-from test_controls_tracks import tone_sequence, TONES  # noqa: E402
-from test_gui_window import press, release, wait_picture, TITLEBAR  # noqa: E402
 
 # Centres of the Controls window's buttons: its client area starts at (24, 436); button i
 # is 32 x 16 at (2 + 32 i, 2).
@@ -18,28 +15,28 @@ def button(i):
 
 
 def click(win, i):
-    press(win, *button(i))
-    release()
+    rig.x_press(win, *button(i))
+    rig.x_release()
 
 
 def main():
     p = rig.Program()
     for name in ("a", "b"):
-        rig.make_mp3(p.path(name + ".mp3"), TONES[name], 12)
+        rig.make_mp3(p.path(name + ".mp3"), rig.TONES[name], 12)
     proc = p.start(["-gui", "a.mp3", "b.mp3"])
     try:
         win = rig.x_window("vorn", proc=proc)
-        wait_picture(win, lambda px: px[8][300] == TITLEBAR, "the main title bar")
+        rig.x_wait_picture(win, lambda px: px[8][300] == rig.GUI_TITLEBAR, "the main title bar")
         time.sleep(1.5)
         click(win, 4)      # ">|"
         time.sleep(2.0)
         click(win, 2)      # "||": pause
         # the pause button's left inner edge turns dark while it is down
         lit_x, lit_y = 24 + 66 + 1, 436 + 2 + 5
-        wait_picture(win, lambda px: px[lit_y][lit_x] == (0, 0, 0), 'the "||" button drawn pressed', 5)
+        rig.x_wait_picture(win, lambda px: px[lit_y][lit_x] == (0, 0, 0), 'the "||" button drawn pressed', 5)
         time.sleep(1.5)
         click(win, 2)      # "||": resume
-        wait_picture(win, lambda px: px[lit_y][lit_x] == (255, 255, 255), 'the "||" button drawn up', 5)
+        rig.x_wait_picture(win, lambda px: px[lit_y][lit_x] == (255, 255, 255), 'the "||" button drawn up', 5)
         time.sleep(1.5)
         click(win, 7)      # "x"
         out, err = proc.communicate(timeout=20)
@@ -50,7 +47,7 @@ def main():
     rig.check(proc.returncode == 0, 'exit code %d after "x"\n%s' % (proc.returncode, out.decode("latin-1")))
 
     left, _ = p.captured()
-    seq = tone_sequence(left)
+    seq = rig.tone_sequence(left)
     rig.check(seq == ["a", "b"], "tones heard: %s (want a, then b)" % seq)
     levels = rig.window_levels(left)
     loud = [v > 2000 for v in levels]
@@ -69,7 +66,7 @@ def main():
               "the sound did not come back after the pause: %s" % runs)
     start = (first + sum(n for _, n in runs[:gap + 1])) * 4410
     f = rig.frequency(left, start + 4410, start + 4410 * 6)
-    rig.check(abs(f - TONES["b"]) < 5, "after the pause the tone is %.1f Hz, not b's %.0f Hz" % (f, TONES["b"]))
+    rig.check(abs(f - rig.TONES["b"]) < 5, "after the pause the tone is %.1f Hz, not b's %.0f Hz" % (f, rig.TONES["b"]))
     print("ok")
 
 

@@ -6,7 +6,6 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rig  # noqa: E402
-from test_gui_window import wait_picture, TITLEBAR  # noqa: E402
 
 # The Visualisation window's client area: the window is at (0, 140), its picture of
 # 320 x 200 starts 4 pixels in and below the 12-pixel title bar; its first row is covered
@@ -24,7 +23,7 @@ def main():
     proc = p.start(["-gui", "-g", song])
     try:
         win = rig.x_window("vorn", proc=proc)
-        _, _, px = wait_picture(win, lambda px: px[8][300] == TITLEBAR and px[146][250] == TITLEBAR,
+        _, _, px = rig.x_wait_picture(win, lambda px: px[8][300] == rig.GUI_TITLEBAR and px[146][250] == rig.GUI_TITLEBAR,
                                 "the Visualisation window's title bar")
         time.sleep(1.0)
         pictures = []

@@ -10,40 +10,6 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rig  # noqa: E402
 
-TITLEBAR = (255, 0, 0)     # palette entry 252: 63, 0, 0
-HIGHLIGHT = (255, 255, 255)  # 254: the list area
-BACKGROUND = (130, 130, 130)  # 255: 32, 32, 32
-
-
-def xdo(*args):
-    subprocess.run(["xdotool"] + list(args), check=True, capture_output=True,
-                   env=dict(os.environ, DISPLAY=rig.display()))
-
-
-def press(win, x, y):
-    """Moves the pointer to (x, y) of the window and holds the left button down."""
-    xdo("mousemove", "--window", win, str(x), str(y))
-    time.sleep(0.05)
-    xdo("mousedown", "1")
-    time.sleep(0.15)
-
-
-def release():
-    xdo("mouseup", "1")
-    time.sleep(0.15)
-
-
-def wait_picture(win, test, what, timeout=15):
-    """Takes pictures of the window until test(pixels) holds; the last picture."""
-    end = time.time() + timeout
-    while True:
-        w, h, px = rig.xwd_picture(win)
-        if test(px):
-            return w, h, px
-        if time.time() > end:
-            rig.fail("%s: not seen within %d s" % (what, timeout))
-        time.sleep(0.2)
-
 
 def main():
     bad = rig.Program(ini={("gui", "width"): "0"})
@@ -58,28 +24,28 @@ def main():
     try:
         win = rig.x_window("vorn", proc=proc)
         # the main title bar, right of its text; then the Playlist window's list area
-        w, h, px = wait_picture(win, lambda px: px[8][300] == TITLEBAR, "the main title bar")
+        w, h, px = rig.x_wait_picture(win, lambda px: px[8][300] == rig.GUI_TITLEBAR, "the main title bar")
         rig.check((w, h) == (640, 480), "window is %dx%d, not 640x480" % (w, h))
-        rig.check(px[200][450] == HIGHLIGHT, "no list area at (450, 200): %s" % (px[200][450],))
+        rig.check(px[200][450] == rig.GUI_HIGHLIGHT, "no list area at (450, 200): %s" % (px[200][450],))
         # without graphics the Visualisation window (at 0, 140) is hidden
-        rig.check(px[146][100] == BACKGROUND and px[250][100] == BACKGROUND,
+        rig.check(px[146][100] == rig.GUI_BACKGROUND and px[250][100] == rig.GUI_BACKGROUND,
                   "the Visualisation window shows without graphics: %s" % (px[146][100],))
 
         # drag the Playlist window (title bar at rows 144..155) 200 left and 100 down
-        press(win, 450, 148)
-        xdo("mousemove", "--window", win, "350", "200")
+        rig.x_press(win, 450, 148)
+        rig.x_mouse("mousemove", "--window", win, "350", "200")
         time.sleep(0.15)
-        xdo("mousemove", "--window", win, "250", "248")
+        rig.x_mouse("mousemove", "--window", win, "250", "248")
         time.sleep(0.15)
-        release()
-        wait_picture(win, lambda px: px[300][250] == HIGHLIGHT and px[200][600] == BACKGROUND,
+        rig.x_release()
+        rig.x_wait_picture(win, lambda px: px[300][250] == rig.GUI_HIGHLIGHT and px[200][600] == rig.GUI_BACKGROUND,
                      "the Playlist window at its new place")
         _, _, px = rig.xwd_picture(win)
-        rig.check(px[248][220] == TITLEBAR, "the dragged title bar is not at (220, 248): %s" % (px[248][220],))
+        rig.check(px[248][220] == rig.GUI_TITLEBAR, "the dragged title bar is not at (220, 248): %s" % (px[248][220],))
 
         # "x": the eighth button of the Controls window, client area at (24, 436)
-        press(win, 24 + 226 + 16, 436 + 2 + 8)
-        release()
+        rig.x_press(win, 24 + 226 + 16, 436 + 2 + 8)
+        rig.x_release()
         try:
             out, err = proc.communicate(timeout=20)
         except subprocess.TimeoutExpired:

@@ -8,7 +8,6 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rig  # noqa: E402
-from test_controls_tracks import tone_sequence, TONES  # noqa: E402
 
 HEADER = [
     "VORN Options Menu",
@@ -55,7 +54,7 @@ def type_keys(t, text):
 def main():
     p = rig.Program()
     for name in ("a", "b", "c"):
-        rig.make_mp3(p.path(name + ".mp3"), TONES[name], 3)
+        rig.make_mp3(p.path(name + ".mp3"), rig.TONES[name], 3)
 
     # ESC: exit code 0, nothing played
     t = rig.Tmux(p, ["a.mp3", "-m"], height=40)
@@ -105,7 +104,7 @@ def main():
     rig.check(code == 255, "after its one track the player should end with 255, got %d:\n%s" % (code, t.screen()))
     rig.check("2. b" not in t.screen(), "a second track played:\n" + t.screen())
     left, _ = p.captured()
-    seq = tone_sequence(left)
+    seq = rig.tone_sequence(left)
     rig.check(seq == ["a"], "tones heard: %s (want only a)" % seq)
     print("ok")
 
