@@ -52,6 +52,25 @@ T *grow(T *array, int new_count) {
     return static_cast<T *>(std::realloc(array, n * sizeof(T)));
 }
 
+// Grows a list's two arrays to hold `count` entries, the order array first and the entry
+// array second; out of memory for either prints that array's message (naming `function`) and
+// exits with -1.
+void grow_list(playlist_entry *&list, int *&order, int count, const char *function, const char *list_name,
+               const char *order_name) {
+    int *grown_order = grow(order, count);
+    if (!grown_order) out_of_memory(function, order_name);
+    order = grown_order;
+    playlist_entry *grown_list = grow(list, count);
+    if (!grown_list) out_of_memory(function, list_name);
+    list = grown_list;
+}
+
+// A new entry: the path copied as text (cut to fit), not yet played.
+void fill_entry(playlist_entry &e, const char *path) {
+    vorn_copy_text(e.filename, sizeof e.filename, path);
+    e.played = 0;
+}
+
 }  // namespace
 
 // The extension rules of tracks and playlist files.
@@ -82,39 +101,24 @@ bool vorn_playlist_allocate(int count) {
 // Appends a track: without room the order array grows first, the entry array second; the
 // order element stays unset until the order is drawn after the reading.
 void vorn_playlist_add_entry(const char *path) {
-    int count = vorn_playlist_size + 1;
-    if (playlist_room > 0) {
+    if (playlist_room > 0)
         --playlist_room;
-    } else {
-        int *order = grow(vorn_playlist_order, count);
-        if (!order) out_of_memory("vorn_playlist_add_entry", "vorn_playlist_order");
-        vorn_playlist_order = order;
-        playlist_entry *list = grow(vorn_playlist, count);
-        if (!list) out_of_memory("vorn_playlist_add_entry", "vorn_playlist");
-        vorn_playlist = list;
-    }
-    playlist_entry &e = vorn_playlist[vorn_playlist_size];
-    vorn_copy_text(e.filename, sizeof e.filename, path);
-    e.played = 0;
+    else
+        grow_list(vorn_playlist, vorn_playlist_order, vorn_playlist_size + 1, "vorn_playlist_add_entry",
+                  "vorn_playlist", "vorn_playlist_order");
+    fill_entry(vorn_playlist[vorn_playlist_size], path);
     vorn_playlist_order[vorn_playlist_size] = 0;
-    vorn_playlist_size = count;
+    ++vorn_playlist_size;
 }
 
 // Appends a playlist file; its order element is its own index, so files added after a
 // shuffle follow the shuffled ones in the order they were added.
 void vorn_metaplaylist_add_entry(const char *path) {
-    int count = vorn_metaplaylist_size + 1;
-    int *order = grow(vorn_metaplaylist_order, count);
-    if (!order) out_of_memory("vorn_metaplaylist_add_entry", "vorn_metaplaylist_order");
-    vorn_metaplaylist_order = order;
-    playlist_entry *list = grow(vorn_metaplaylist, count);
-    if (!list) out_of_memory("vorn_metaplaylist_add_entry", "vorn_metaplaylist");
-    vorn_metaplaylist = list;
-    playlist_entry &e = vorn_metaplaylist[vorn_metaplaylist_size];
-    vorn_copy_text(e.filename, sizeof e.filename, path);
-    e.played = 0;
+    grow_list(vorn_metaplaylist, vorn_metaplaylist_order, vorn_metaplaylist_size + 1,
+              "vorn_metaplaylist_add_entry", "vorn_metaplaylist", "vorn_metaplaylist_order");
+    fill_entry(vorn_metaplaylist[vorn_metaplaylist_size], path);
     vorn_metaplaylist_order[vorn_metaplaylist_size] = vorn_metaplaylist_size;
-    vorn_metaplaylist_size = count;
+    ++vorn_metaplaylist_size;
     dosfs::file_id id;
     if (dosfs::identify(path, id)) metaplaylist_files.push_back(id);
 }
