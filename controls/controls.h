@@ -99,7 +99,12 @@ void keys_read_config();
 // action ends the program with -1.
 void keys_assign(int action, int code);
 
-// Installs and calibrates the joystick and reads [joystick_control].
+// Milliseconds between two polls of an installed joystick while the loops wait for events
+// (a joystick sends no event the wait could see).
+constexpr int JSTICK_POLL_MS = 10;
+
+// Installs and calibrates the joystick and reads [joystick_control]. With a joystick found,
+// the loops' waits end at least every JSTICK_POLL_MS.
 void jstick_get_functionality();
 // Reads [joystick_control] into `jstick_actions` and `volume_fine` (every slot first back
 // at `jstick_no_control`).

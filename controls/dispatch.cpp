@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/termkeys.h"
+#include "platform/wake.h"
 #include "scripts/scripts.h"
 
 #include <allegro.h>
@@ -97,8 +98,10 @@ void developer_line(const char *line) {
 // Polls the joystick until the flag reads 0, or until the joystick cannot be read any more
 // (a pad unplugged while held must not hang the player).
 void wait_for_release(const int *flag) {
-    while (*flag)
+    while (*flag) {
         if (poll_joystick() != 0) break;
+        wake::wait_ms(JSTICK_POLL_MS);
+    }
 }
 
 // The keypad-hack table: the key each console character marks (0: none).

@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/state.h"
 #include "platform/dosfs.h"
+#include "platform/wake.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -36,10 +37,19 @@ void read_value(const char *key, const char *def, char *out, std::size_t size) {
 // Waits, polling, until button 1 of joystick `n` is down and then up again. Also ends when
 // the joystick can no longer be read, so that a pad pulled out does not hang the start.
 void wait_for_button_1(int n) {
-    while (!joy[n].button[0].b)
+    while (!joy[n].button[0].b) {
         if (poll_joystick() != 0) return;
-    while (joy[n].button[0].b)
+        wake::wait_ms(JSTICK_POLL_MS);
+    }
+    while (joy[n].button[0].b) {
         if (poll_joystick() != 0) return;
+        wake::wait_ms(JSTICK_POLL_MS);
+    }
+}
+
+// The loops' next joystick poll.
+wake::time_point next_joystick_poll() {
+    return wake::clock::now() + std::chrono::milliseconds(JSTICK_POLL_MS);
 }
 
 }  // namespace
@@ -86,6 +96,7 @@ void jstick_get_functionality() {
     // Allegro on Linux "detects" its no-joystick driver when no pad is plugged in: that
     // counts as no joystick found, as a failed detection does.
     bool found = install_joystick(JOY_TYPE_AUTODETECT) == 0 && num_joysticks > 0;
+    if (found) wake::add_source(next_joystick_poll);
     if (!found) {
         std::printf("Warning: No joystick found.\n");
         std::printf("         Joystick functionality will be disabled.\n");

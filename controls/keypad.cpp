@@ -4,14 +4,19 @@
 
 #include "core/options.h"
 #include "core/state.h"
+#include "platform/wake.h"
 
 #include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-// Timer callback (on Allegro's timer thread): the typed digits are due.
-void keypad_timeout_callback() { timeout_flag = -1; }
+// Timer callback (on Allegro's timer thread): the typed digits are due, and the loop's wait
+// ends to act on them.
+void keypad_timeout_callback() {
+    timeout_flag = -1;
+    wake::notify();
+}
 // Marks the end of the callback's code for the locking at start-up.
 void keypad_timeout_callback_end() {}
 

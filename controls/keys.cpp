@@ -2,9 +2,18 @@
 #include "controls/controls.h"
 
 #include "platform/termkeys.h"
+#include "platform/wake.h"
 
 #include <allegro.h>
 #include <clocale>
+
+namespace {
+
+// Allegro's low-level key callback: a key pressed or released in a window wakes the loops'
+// wait (it runs on the background thread, inside the X input handler).
+void key_event(int) { wake::notify(); }
+
+}  // namespace
 
 // Empties Allegro's key buffer and its key array (clear_keybuf alone leaves `key` set), and
 // lets the terminal key layer forget the keys it holds down.
@@ -15,7 +24,11 @@ void vorn_clear_keys() {
 }
 
 // Installs the keyboard, then puts the decimal point back to the C locale's.
+// The window's key events and the terminal key layer's own times (a lone ESC, a key's hold)
+// end the loops' waits.
 void vorn_install_keyboard() {
     install_keyboard();
     std::setlocale(LC_NUMERIC, "C");
+    keyboard_lowlevel_callback = key_event;
+    wake::add_source(termkeys::next_deadline);
 }

@@ -12,9 +12,14 @@
 #include "cd/cd.h"
 #include "gui/gui.h"
 #include "platform/alsaquiet.h"
+#include "platform/bgman.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
+#include "platform/dosrt.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
+#include "platform/wake.h"
+#include "platform/xlost.h"
 #include "scripts/scripts.h"
 #include "vis/vis.h"
 #include "platform/textsafe.h"
@@ -47,7 +52,12 @@ void play_startup_file() {
         if (keyboard_needs_poll()) poll_keyboard();
         vorn_poll_keys();
         if (key[KEY_ESC] || *jstick_actions[JSTICK_QUIT]) break;
-        if (e->decode_frame() < 0) break;
+        const int r = e->decode_frame();
+        if (r < 0) break;
+        // Between steps the loop waits for a free buffer or a key, at once when this step
+        // filled a buffer (another may be free).
+        if (r > 0) wake::skip_next();
+        dosrt::yield();
     }
     e->close(current_filename);
 }
@@ -55,6 +65,17 @@ void play_startup_file() {
 }  // namespace
 
 int main(int argc, char **argv) {
+    // The manners of a Unix program, before anything else: no file lands on a closed standard
+    // stream; lines printed to a pipe or a file go out as they are printed; a signal's way
+    // out runs last of all exit handlers; Allegro's background work runs on the player's own
+    // manager; a lost X server ends the player with one line.
+    terminal::open_standard_streams();
+    if (!terminal::stdout_is_tty()) std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    wake::init();
+    wake::install_exit_by_signal();
+    bgman::install();
+    xlost::install();
+
     for (int i = 0; i < argc; ++i)
         if (std::strcmp(argv[i], "-cd") == 0) cd_mode = 1;
 
@@ -65,6 +86,7 @@ int main(int argc, char **argv) {
                     allegro_error[0] ? " (" : "", textsafe::printable(allegro_error).c_str(), allegro_error[0] ? ")" : "");
         return -1;
     }
+    signals::install();
     vorn_banner();
     if (argc <= 1 && !cd_mode) {
         vorn_usage(dosfs::get_filename(argv[0]));
@@ -122,8 +144,10 @@ int main(int argc, char **argv) {
 
     vorn_clear_keys();
     // Waits for the joystick's quit control to be released (not for a pad that went away).
-    while (*jstick_actions[JSTICK_QUIT])
+    while (*jstick_actions[JSTICK_QUIT]) {
         if (poll_joystick() != 0) break;
+        wake::wait_ms(JSTICK_POLL_MS);
+    }
 
     if (graphical_output) {
         if (vorn_developer) {

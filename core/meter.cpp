@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/options.h"
 #include "core/state.h"
+#include "platform/wake.h"
 #include "vis/vis.h"
 
 #include <cstring>
@@ -15,6 +16,7 @@ int vu_peak;
 char vorn_scope_bar[67];
 float beat_thresholds[12];
 vorn_meter_memory vorn_meter_state;
+long long (*vorn_meter_clock)();
 
 namespace {
 
@@ -22,9 +24,32 @@ namespace {
 constexpr float beat_thresholds_at_start[12] = {999.0f, 8.0f, 4.0f,  3.0f, 2.0f,  1.75f,
                                                 1.25f,  0.9f, 0.5f,  0.1f, -1.0f, -999.0f};
 
-// Passes a peak holds before it starts to fall, and the passes between two falls.
-constexpr int peak_hold_passes = 1000;
-constexpr int peak_fall_passes = 50;
+// Milliseconds a peak holds before it starts to fall, and the milliseconds between two falls.
+constexpr int peak_hold_ms = 1000;
+constexpr int peak_fall_ms = 50;
+
+// The milliseconds this call stands for: those since the previous call, 1 for the first,
+// at most VORN_METER_MAX_STEP_MS (and none when the clock went back).
+int elapsed_steps(vorn_meter_memory &s) {
+    const long long now = vorn_meter_clock();
+    long long steps = s.last_ms ? now - s.last_ms : 1;
+    s.last_ms = now;
+    if (steps < 0) steps = 0;
+    if (steps > VORN_METER_MAX_STEP_MS) steps = VORN_METER_MAX_STEP_MS;
+    return static_cast<int>(steps);
+}
+
+// One millisecond of the peak: a louder level lifts it at once; otherwise, after the hold,
+// it falls by one every peak_fall_ms.
+void peak_step(vorn_meter_memory &s, int level) {
+    if (level > s.peak) {
+        s.peak = level;
+        s.hold = 0;
+    } else if (++s.hold > peak_hold_ms - 1) {
+        --s.peak;
+        s.hold = peak_hold_ms - peak_fall_ms;
+    }
+}
 
 // The change a detected beat makes: a new waveform, a new modifier when change_zoom_method
 // is on (the current one is moved on to an enabled one either way), and a new palette.
@@ -88,19 +113,19 @@ int vorn_update_meter() {
     int raw = e ? vorn_meter_raw_level(e->scope_left, e->scope_right, e->scope_length)
                 : vorn_meter_raw_level(nullptr, nullptr, 0);
 
-    // The text scope moves smoothly: each pass covers an eighth of the way to the new level
-    // (an arithmetic shift, so that a falling level rounds down as well).
-    int level = (!graphical_output && text_scope_smooth) ? (raw + 7 * s.previous_level) >> 3 : raw;
-    if (level < 0) level = 0;
-    if (level > 64) level = 64;
-
-    if (level > s.peak) {
-        s.peak = level;
-        s.hold = 0;
-    } else if (++s.hold > peak_hold_passes - 1) {
-        --s.peak;
-        s.hold = peak_hold_passes - peak_fall_passes;
+    // The text scope moves smoothly: each millisecond covers an eighth of the way to the new
+    // level (an arithmetic shift, so that a falling level rounds down as well), and the peak
+    // moves on by each millisecond's level. Without smoothing the level is the raw one at
+    // once, and a louder level lifts the peak even in a call that counts no millisecond.
+    const bool smooth = !graphical_output && text_scope_smooth;
+    const int steps = elapsed_steps(s);
+    auto clamp = [](int v) { return v < 0 ? 0 : v > 64 ? 64 : v; };
+    int level = smooth ? s.previous_level : clamp(raw);
+    for (int i = 0; i < steps; ++i) {
+        if (smooth) level = clamp((raw + 7 * level) >> 3);
+        peak_step(s, level);
     }
+    if (steps == 0 && level > s.peak) peak_step(s, level);
     vorn_vu = level;
     vu_peak = s.peak;
 
@@ -122,7 +147,8 @@ void vorn_meter_reset() {
     vu_peak = 0;
     std::memset(vorn_scope_bar, 0, sizeof vorn_scope_bar);
     std::memcpy(beat_thresholds, beat_thresholds_at_start, sizeof beat_thresholds);
-    vorn_meter_state = {0, 0, 0};
+    vorn_meter_state = {};
+    vorn_meter_clock = wake::now_ms;
 }
 
 namespace {

@@ -3,6 +3,11 @@
 // The track loop runs vorn_update_meter() once per pass, after vorn_update_time(0)
 // (core/timetext.h). It runs only in the foreground; no timer callback touches anything
 // declared here.
+//
+// The meter's counts are kept in milliseconds of elapsed time, one millisecond standing for
+// one pass of a loop that ran a thousand passes a second: the smoothing covers an eighth of
+// the way per millisecond, a peak holds for 1000 ms and then falls by one every 50 ms,
+// however often the loop now runs (it waits for events, 10 to 100 passes a second).
 #pragma once
 
 extern int vorn_vu;                  // level of the current pass, 0..64
@@ -14,13 +19,22 @@ extern float beat_thresholds[12];    // beat multipliers indexed by current_thre
 // clears `peak` and `hold` through vu_peak_reset; `previous_level` carries over.
 struct vorn_meter_memory {
     int peak;            // peak level, 0..64 (or -1, see vu_peak)
-    int hold;            // passes since the peak was last raised (the fall starts after 1000)
+    int hold;            // ms since the peak was last raised (the fall starts after 1000)
     int previous_level;  // the level of the previous call (for smoothing and the beat test)
+    long long last_ms;   // the clock at the previous call; 0 before the first
 };
 extern vorn_meter_memory vorn_meter_state;
 
+// Milliseconds a single call counts at most (a call after a long stop: by then every count
+// has long settled).
+constexpr int VORN_METER_MAX_STEP_MS = 5000;
+// The clock the meter counts by, in milliseconds (a steady clock; tests put their own in).
+extern long long (*vorn_meter_clock)();
+
 // Runs the meter once: reads the current engine's scope samples (a null pointer or a zero
-// length reads as no samples), sets vorn_vu and vu_peak and rebuilds vorn_scope_bar; with
+// length reads as no samples), moves the smoothed level and the peak on by the milliseconds
+// since the previous call (the first call counts one), sets vorn_vu and vu_peak and rebuilds
+// vorn_scope_bar; with
 // graphics on and not paused also runs the beat test (which may pick a new waveform,
 // modifier and palette) and renders one frame. Returns the level, 0..64.
 int vorn_update_meter();

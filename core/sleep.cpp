@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "platform/dosfs.h"
 #include "platform/dosrt.h"
+#include "platform/wake.h"
 
 #include <allegro.h>
 
@@ -43,13 +44,17 @@ void sleep_expired() {
         vorn_sleep_services.install_int_ex(sleep_fade_step, sleep_fade_ticks);
     else
         quit_flag = -1;
+    wake::notify();
 }
 // End marker of sleep_expired.
 void sleep_expired_end() {}
 
 // One half-second tick of the fade: only asks; the foreground's vorn_sleep_poll acts. The
 // clock stays installed to the end, so the quit is asked for again on every later tick.
-void sleep_fade_step() { vorn_sleep_state.fade_requests = 1; }
+void sleep_fade_step() {
+    vorn_sleep_state.fade_requests = 1;
+    wake::notify();
+}
 // End marker of sleep_fade_step.
 void sleep_fade_step_end() {}
 

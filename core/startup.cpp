@@ -16,6 +16,7 @@
 #include "core/timetext.h"
 #include "gui/gui.h"
 #include "platform/alsaquiet.h"
+#include "platform/bgman.h"
 #include "platform/console.h"
 #include "platform/dosrt.h"
 #include "platform/terminal.h"
@@ -97,6 +98,7 @@ void vorn_init() {
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
         vorn_fatal("Unable to install Allegro sound driver\n%s\n", textsafe::printable(allegro_error).c_str());
     }
+    bgman::sound_installed();
     vorn_volume = get_config_int("[sound]", "digi_volume", vorn_volume);
     if (!audio_init(get_config_int("[audio_engine]", "engine", 0))) {
         vorn_fatal("Unable to initialise MP3 playback routines.\n");
@@ -104,7 +106,7 @@ void vorn_init() {
     keys_read_config();
     dosrt::lock_function(keypad_timeout_callback, keypad_timeout_callback_end);
     dosrt::lock_data(&timeout_flag, sizeof timeout_flag);
-    install_timer();
+    // Allegro's timer thread starts with the first timer callback installed (platform/timer.h).
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 

@@ -17,7 +17,10 @@
 #include "platform/dosfs.h"
 #include "platform/dosrt.h"
 #include "platform/speaker.h"
+#include "platform/terminal.h"
 #include "platform/textsafe.h"
+#include "platform/timer.h"
+#include "platform/wake.h"
 #include "scripts/scripts.h"
 #include "vis/vis.h"
 
@@ -77,6 +80,7 @@ void track_start() {
     last_status_line.clear();
     if (beep_at_track_start) {
         speaker::sound(beep_pitch);
+        timer::need();
         rest(1000);
         speaker::sound(0);
     }
@@ -113,12 +117,21 @@ bool keypad_selection() {
     return false;
 }
 
-// Writes the text status line when it differs from the line written last.
+// Writes the text status line when it differs from the line written last, or when the
+// terminal asks for it again (after Ctrl+Z and fg, or a change of size). On a terminal
+// narrower than the line it is cut to the width, so that it stays on its one row.
 void print_status_line() {
     const char *time_text = show_time_remaining ? vorn_time_remaining : vorn_time;
     const char *digits = track_sel_pos > 0 ? vorn_selection_buffer : "      ";
     char line[128];
-    std::snprintf(line, sizeof line, "%s %s %s\r", time_text, vorn_scope_bar, digits);
+    int n = std::snprintf(line, sizeof line, "%s %s %s", time_text, vorn_scope_bar, digits);
+    if (n < 0) n = 0;
+    if (n >= static_cast<int>(sizeof line) - 1) n = static_cast<int>(sizeof line) - 2;
+    const int width = terminal::columns();
+    if (width > 0 && n > width) n = width;
+    line[n] = '\r';
+    line[n + 1] = '\0';
+    if (terminal::take_redraw()) last_status_line.clear();
     if (last_status_line == line) return;
     last_status_line = line;
     std::fputs(textsafe::for_terminal(line).c_str(), stdout);
@@ -127,6 +140,7 @@ void print_status_line() {
 
 // One pass of the loop. True when the track must end at once (before the loop test).
 bool one_pass() {
+    wake::check_signal();
     vorn_sleep_poll();
     if (*jstick_actions[JSTICK_QUIT]) quit_flag = -1;
     if (use_gui) {
@@ -145,14 +159,17 @@ bool one_pass() {
         // The steps end at the first that decodes nothing: when one finds no free output
         // buffer (or the end of the stream) so would the rest, so a pass keeps its pace
         // whatever the quality is (-q 2147483647 too).
+        int r = 0;
         for (int i = 0; i < playback_quality && !vorn_paused; ++i) {
-            const int r = e->decode_frame();
+            r = e->decode_frame();
             if (r < 0) {
                 track_end_flag = -1;
                 selecting_track_flag = 0;
             }
             if (r <= 0) break;
         }
+        // Every step filled a buffer, so more may be free: the yield does not wait.
+        if (r > 0) wake::skip_next();
     } else {
         if (!vorn_paused && e->fill_buffer() != 0) {
             track_end_flag = -1;

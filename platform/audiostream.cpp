@@ -1,7 +1,22 @@
 // The audio-stream call table, filled with Allegro's functions at program start.
 #include "platform/audiostream.h"
 
+#include "platform/wake.h"
+
 namespace {
+
+// Starts a stream and has its free buffers wake the foreground's wait.
+AUDIOSTREAM *play_watched(int len, int bits, int stereo, int freq, int vol, int pan) {
+    AUDIOSTREAM *s = play_audio_stream(len, bits, stereo, freq, vol, pan);
+    wake::watch_stream(s);
+    return s;
+}
+
+// Stops watching a stream, then stops it.
+void stop_watched(AUDIOSTREAM *s) {
+    wake::unwatch_stream(s);
+    stop_audio_stream(s);
+}
 
 // The global digital volume as Allegro holds it.
 int allegro_digi_volume() {
@@ -15,9 +30,9 @@ void allegro_set_digi_volume(int volume) { set_volume(volume, -1); }
 
 }  // namespace
 
-// Allegro's functions, in the order of the table.
+// Allegro's functions, in the order of the table; the streams are watched by the wait.
 audio_stream_ops audio_stream_allegro_ops() {
-    return audio_stream_ops{play_audio_stream,  stop_audio_stream, get_audio_stream_buffer,
+    return audio_stream_ops{play_watched,       stop_watched,      get_audio_stream_buffer,
                             free_audio_stream_buffer, voice_get_position, voice_get_volume,
                             voice_set_volume,   allegro_digi_volume, get_mixer_frequency,
                             allegro_set_digi_volume};

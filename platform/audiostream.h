@@ -9,9 +9,11 @@
 
 struct audio_stream_ops {
     // Creates a stream and starts it: `len` sample frames per buffer, `bits` 8 or 16, `stereo`
-    // 0 or 1, `freq` in Hz, `vol` and `pan` 0..255. Null when no voice is free.
+    // 0 or 1, `freq` in Hz, `vol` and `pan` 0..255. Null when no voice is free. Allegro's
+    // table has the stream watched (wake::watch_stream), so that its free buffers wake the
+    // foreground's wait.
     AUDIOSTREAM *(*play)(int len, int bits, int stereo, int freq, int vol, int pan);
-    // Stops and destroys a stream made by `play`.
+    // Stops and destroys a stream made by `play` (no longer watched).
     void (*stop)(AUDIOSTREAM *stream);
     // The next buffer to fill (`len` frames), or null while the stream has none free.
     void *(*get_buffer)(AUDIOSTREAM *stream);

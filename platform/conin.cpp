@@ -4,6 +4,7 @@
 #include "platform/console.h"
 
 #include "platform/termkeys.h"
+#include "platform/wake.h"
 
 #include <allegro.h>
 #include <csignal>
@@ -19,11 +20,16 @@ std::string pending;    // bytes read and not decoded yet
 std::deque<int> ready;  // characters (and extended-key pairs) decoded, not yet taken
 bool at_end = false;    // standard input has ended
 
-// Reads what standard input holds, waiting up to `timeout_ms` (-1: no limit) for the first
-// byte. False when nothing came.
+// Reads what standard input holds, waiting up to `timeout_ms` (-1: no limit, but a signal
+// request still ends the wait) for the first byte. False when nothing came.
 bool read_some(int timeout_ms) {
     pollfd pfd{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&pfd, 1, timeout_ms) <= 0) return false;
+    if (timeout_ms < 0) {
+        if (!wake::wait_readable(STDIN_FILENO)) return false;
+        ::poll(&pfd, 1, 0);
+    } else if (::poll(&pfd, 1, timeout_ms) <= 0) {
+        return false;
+    }
     unsigned char buf[64];
     ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
     if (got == 0 || (got < 0 && (pfd.revents & (POLLHUP | POLLERR)))) {

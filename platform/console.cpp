@@ -14,15 +14,18 @@ int text_colour = 7;  // the PC's light grey: the terminal's own colour
 const int ansi_colour[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 }  // namespace
 
+// The shape is remembered for the return from a stop (Ctrl+Z, then fg).
 void _setcursortype(int shape) {
-    if (!terminal::stdout_is_tty()) return;
+    terminal::set_cursor_hidden(shape == NOCURSOR);
+    if (!terminal::escapes()) return;
     std::fputs(shape == NOCURSOR ? "\033[?25l" : "\033[?25h", stdout);
     std::fflush(stdout);
 }
 
+// Without escape sequences (no terminal, or TERM=dumb) only the tracked row moves.
 void gotoxy(int x, int y) {
     cursor_row = y;
-    std::printf("\033[%d;%dH", y, x);
+    if (terminal::escapes()) std::printf("\033[%d;%dH", y, x);
 }
 
 void move_cursor(int x, int y) {
@@ -43,7 +46,7 @@ void textcolor(int colour) { text_colour = colour & 15; }
 
 void clrscr() {
     cursor_row = 1;
-    std::fputs("\033[2J\033[H", stdout);
+    if (terminal::escapes()) std::fputs("\033[2J\033[H", stdout);
 }
 
 int cprintf(const char *format, ...) {
@@ -54,7 +57,7 @@ int cprintf(const char *format, ...) {
     va_end(args);
     for (const char *p = text; *p; ++p)
         if (*p == '\n') ++cursor_row;
-    if (text_colour == 7) {
+    if (text_colour == 7 || !terminal::escapes()) {
         std::fputs(text, stdout);
     } else {
         std::printf("\033[%dm%s\033[0m", ansi_colour[text_colour], text);

@@ -1,14 +1,17 @@
 // The text console over the terminal on standard output and input: cursor shape and
 // position, text colour, clearing, formatted output and raw key reads. A tracked cursor
 // row stands in for the video memory a DOS console would read back. Output is defined in
-// platform/console.cpp, the key reads (kbhit, getch) in platform/conin.cpp.
+// platform/console.cpp, the key reads (kbhit, getch) in platform/conin.cpp. Escape sequences
+// (cursor, position, colour, clearing) are written only where the terminal takes them
+// (terminal::escapes(): standard output is a terminal and TERM is not "dumb"); elsewhere the
+// text goes out plain.
 #pragma once
 
 namespace console {
 
 enum { NOCURSOR = 0, SOLIDCURSOR = 1, NORMALCURSOR = 2 };
 
-// Cursor shape: NOCURSOR hides it, anything else shows it (only when stdout is a terminal).
+// Cursor shape: NOCURSOR hides it, anything else shows it.
 void _setcursortype(int shape);
 // Moves the cursor to column x, row y (1-based) and remembers the row.
 void gotoxy(int x, int y);

@@ -1,14 +1,12 @@
-// Giving up the time slice on Linux.
+// Giving up the time slice on Linux: the loops' event wait.
 #include "platform/dosrt.h"
 
-#include <time.h>
+#include "platform/wake.h"
 
 namespace dosrt {
 
-// Sleeps about a millisecond, so a playing track costs a few percent of a core.
-void yield() {
-    timespec ts{0, 1000000};
-    nanosleep(&ts, nullptr);
-}
+// Waits for the next event instead of sleeping a fixed time, so a playing track wakes only
+// when there is something to do.
+void yield() { wake::wait(); }
 
 }  // namespace dosrt

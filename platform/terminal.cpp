@@ -1,12 +1,16 @@
-// Terminal mode for play: raw, non-blocking standard input and the application keypad, and
-// their restoration at every exit, fatal ones and signals included.
+// Terminal mode for play: raw standard input and the application keypad, given back at every
+// exit and while the player is stopped; the width and the kind of the terminal.
 #include "platform/terminal.h"
 
+#include "platform/wake.h"
+
 #include <atomic>
-#include <csignal>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,10 +18,16 @@ namespace terminal {
 namespace {
 
 termios saved_mode;
-std::atomic<bool> mode_saved{false};
+std::atomic<bool> mode_saved{false};   // saved_mode holds the terminal's own mode
+std::atomic<bool> mode_raw{false};     // raw mode is set now
 std::atomic<bool> keypad_sent{false};
-bool initialised = false;
-int saved_flags = -1;
+std::atomic<bool> cursor_hidden{false};
+std::atomic<bool> initialised{false};
+std::atomic<bool> foreground{true};
+std::atomic<bool> redraw{false};
+std::atomic<bool> size_changed{true};
+std::atomic<int> width{0};
+std::atomic<int> escapes_override{-1};
 
 // Writes a text to standard output without stdio (usable from a signal handler).
 void put(const char *s) {
@@ -25,23 +35,31 @@ void put(const char *s) {
     (void)n;
 }
 
-struct old_handler {
-    int sig;
-    struct sigaction act;
-};
-old_handler old_handlers[] = {{SIGINT, {}}, {SIGTERM, {}}, {SIGHUP, {}},
-                              {SIGQUIT, {}}, {SIGSEGV, {}}, {SIGABRT, {}}};
+// True when the player's process group owns the terminal on standard input (always true
+// when standard input is no terminal: reading it then stops nobody).
+bool in_foreground() {
+    if (!stdin_is_tty()) return true;
+    const pid_t owner = ::tcgetpgrp(STDIN_FILENO);
+    return owner < 0 || owner == ::getpgrp();
+}
 
-// Restores the terminal, then hands the signal on to whoever had it before (Allegro's own
-// handler shuts the library down and re-raises).
-void on_signal(int sig) {
-    restore();
-    for (auto &h : old_handlers) {
-        if (h.sig != sig) continue;
-        sigaction(sig, &h.act, nullptr);
-        break;
-    }
-    raise(sig);
+// Sets the raw mode from the saved mode: no line editing, no echo, no flow control, reads
+// that never wait. Ctrl+C and Ctrl+Z still reach the player as signals.
+void set_raw() {
+    if (!mode_saved) return;
+    termios raw = saved_mode;
+    raw.c_lflag &= ~(ICANON | ECHO);
+    raw.c_iflag &= ~(IXON | ICRNL);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) mode_raw = true;
+}
+
+// Raw mode, keypad and hidden cursor, for a player in the foreground.
+void enter_play_mode() {
+    set_raw();
+    if (escapes() && !keypad_sent.exchange(true)) put("\033=");
+    if (escapes() && cursor_hidden) put("\033[?25l");
 }
 
 void at_exit() { restore(); }
@@ -59,44 +77,95 @@ bool stdin_is_tty() {
     return tty;
 }
 
+bool escapes() {
+    static const bool ok = [] {
+        if (!stdout_is_tty()) return false;
+        const char *t = std::getenv("TERM");
+        return t && *t && std::strcmp(t, "dumb") != 0;
+    }();
+    const int forced = escapes_override.load();
+    return forced >= 0 ? forced != 0 : ok;
+}
+
+void set_escapes(int on) { escapes_override = on < 0 ? -1 : on != 0; }
+
+// open() takes the lowest free descriptor, so each closed one of 0, 1, 2 is filled in turn.
+void open_standard_streams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int got = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (got >= 0 && got != fd) {
+            ::dup2(got, fd);
+            ::close(got);
+        }
+    }
+}
+
 void init() {
-    if (initialised) return;
-    initialised = true;
-    if (stdin_is_tty() && tcgetattr(STDIN_FILENO, &saved_mode) == 0) {
-        termios raw = saved_mode;
-        raw.c_lflag &= ~(ICANON | ECHO);
-        raw.c_iflag &= ~(IXON | ICRNL);
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 0;
-        mode_saved = true;
-        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    }
-    saved_flags = fcntl(STDIN_FILENO, F_GETFL);
-    if (saved_flags >= 0 && stdin_is_tty()) fcntl(STDIN_FILENO, F_SETFL, saved_flags | O_NONBLOCK);
-    if (stdout_is_tty()) {
-        put("\033=");
-        keypad_sent = true;
-    }
+    if (initialised.exchange(true)) return;
+    (void)escapes();
+    if (stdin_is_tty() && ::tcgetattr(STDIN_FILENO, &saved_mode) == 0) mode_saved = true;
+    foreground = in_foreground();
+    // A player started in the background plays without keys until it is brought forward.
+    if (foreground) enter_play_mode();
     std::atexit(at_exit);
-    for (auto &h : old_handlers) {
-        struct sigaction act{};
-        act.sa_handler = on_signal;
-        sigemptyset(&act.sa_mask);
-        sigaction(h.sig, &act, &h.act);
-    }
+    wake::set_input(input_fd_for_wait);
 }
 
 void restore() {
-    if (mode_saved.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
-    if (saved_flags >= 0 && stdin_is_tty()) fcntl(STDIN_FILENO, F_SETFL, saved_flags);
+    if (mode_raw.exchange(false)) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
     if (keypad_sent.exchange(false)) put("\033>");
-    if (stdout_is_tty()) put("\033[?25h");
+    if (escapes()) put("\033[?25h");
 }
 
+void suspend() {
+    const int saved_errno = errno;
+    restore();
+    errno = saved_errno;
+}
+
+void resume() {
+    const int saved_errno = errno;
+    if (initialised) {
+        foreground = in_foreground();
+        if (foreground) enter_play_mode();
+    }
+    redraw = true;
+    size_changed = true;
+    errno = saved_errno;
+}
+
+void note_resize() {
+    size_changed = true;
+    redraw = true;
+}
+
+bool take_redraw() { return redraw.exchange(false); }
+
+int columns() {
+    if (size_changed.exchange(false)) {
+        winsize ws{};
+        const bool known = stdout_is_tty() && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0;
+        width = known ? ws.ws_col : 0;
+    }
+    return width;
+}
+
+void set_cursor_hidden(bool hidden) { cursor_hidden = hidden; }
+
+// A poll before the read: the read never waits, whatever mode the terminal was left in by
+// another program while the player was stopped.
 int read_input(unsigned char *buf, int n) {
-    if (!initialised || !stdin_is_tty()) return 0;
+    if (input_fd_for_wait() < 0) return 0;
+    pollfd pfd{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&pfd, 1, 0) <= 0 || !(pfd.revents & POLLIN)) return 0;
     ssize_t got = ::read(STDIN_FILENO, buf, static_cast<size_t>(n));
     return got > 0 ? static_cast<int>(got) : 0;
+}
+
+int input_fd_for_wait() {
+    if (!initialised || !stdin_is_tty() || !foreground) return -1;
+    return STDIN_FILENO;
 }
 
 }  // namespace terminal

@@ -6,6 +6,7 @@
 
 #include <allegro.h>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <deque>
 #include <string>
@@ -292,6 +293,20 @@ void reset() {
     pending_at = 0;
     queue.clear();
     forget();
+}
+
+// The earliest of: a queued key (due now), the ESC wait of pending bytes, the release of a
+// held key.
+std::chrono::steady_clock::time_point next_deadline() {
+    using namespace std::chrono;
+    long long due = LLONG_MAX;
+    if (!queue.empty()) due = 0;
+    if (!pending.empty() && pending_at + ESC_WAIT_MS < due) due = pending_at + ESC_WAIT_MS;
+    for (int code = 1; code < KEY_MAX; ++code) {
+        if (held_at[code] && held_at[code] + HOLD_MS + 1 < due) due = held_at[code] + HOLD_MS + 1;
+    }
+    if (due == LLONG_MAX) return steady_clock::time_point::max();
+    return steady_clock::time_point(duration_cast<steady_clock::duration>(milliseconds(due)));
 }
 
 // Milliseconds of the steady clock (never goes back).

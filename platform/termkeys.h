@@ -6,6 +6,8 @@
 // digit) stands for the left Ctrl key held with that digit. Ctrl+C raises SIGINT.
 #pragma once
 
+#include <chrono>
+
 namespace termkeys {
 
 // Milliseconds a lone ESC waits for the rest of an escape sequence before it counts as the
@@ -57,5 +59,9 @@ void forget();
 void reset();
 // The steady clock in milliseconds.
 long long now_ms();
+// When the next step has something to do without a new byte: a lone ESC becomes the ESC key,
+// a held key is released, or a queued key is marked (now). wake::never while none; a source of
+// the loops' waits (platform/wake.h).
+std::chrono::steady_clock::time_point next_deadline();
 
 }  // namespace termkeys

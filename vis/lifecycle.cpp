@@ -5,6 +5,7 @@
 
 #include "core/options.h"
 #include "core/state.h"
+#include "platform/bgman.h"
 #include "platform/dosrt.h"
 #include "vis/title_timer.h"
 #include "vis/vis_internal.h"
@@ -19,7 +20,7 @@ int vorn_gfx_init()
     _vorn_gfx_build_remap_tables();
 
     if (!use_gui) {
-        if (set_gfx_mode(GFX_AUTODETECT, VORN_GFX_W, VORN_GFX_H, 0, 0) != 0) {
+        if (bgman::set_gfx_mode(GFX_AUTODETECT, VORN_GFX_W, VORN_GFX_H, 0, 0) != 0) {
             if (vorn_developer)
                 std::printf("\nvorn_gfx_init():");
             std::printf("\nUnable to set gfx mode: %s\n\n", textsafe::printable(allegro_error).c_str());
@@ -49,9 +50,9 @@ int vorn_gfx_init()
     dosrt::lock_data(&title_scroll_pos, sizeof title_scroll_pos);
     dosrt::lock_data(&title_row, sizeof title_row);
     dosrt::lock_data(&title_passes_left, sizeof title_passes_left);
-    // the library's timer was installed at start-up; without it (tests on memory bitmaps)
-    // the title stands still rather than Allegro starting a timer of its own
-    if (timer_driver)
+    // the library's timer starts with its first callback; in tests on memory bitmaps (no
+    // system driver of their own) the title stands still rather than a timer starting
+    if (system_driver && system_driver->id != SYSTEM_NONE)
         install_int_ex(vorn_gfx_title_timer, VORN_TITLE_TIMER_PERIOD);
 
     title_row.store(vorn_gfx_rand() % 190);
@@ -66,7 +67,7 @@ void vorn_gfx_exit()
 {
     if (timer_driver)
         remove_int(vorn_gfx_title_timer);
-    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    bgman::set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     if (vorn_gfx_buffer) {
         destroy_bitmap(vorn_gfx_buffer);
         vorn_gfx_buffer = nullptr;

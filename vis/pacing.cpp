@@ -3,6 +3,8 @@
 #include "vis/vis_state.h"
 #include "vis/vis_internal.h"
 
+#include "platform/wake.h"
+
 #include <chrono>
 #include <thread>
 
@@ -20,9 +22,11 @@ pacing_clock::time_point next_frame_end{};
 
 // Sleeps until one period after the previous frame's end. A frame that is more than a
 // period late (the first frame, after a pause, or on a slow machine) is not made up for:
-// the count starts again from now.
+// the count starts again from now. The pass that showed a paced frame has waited its time:
+// its yield does not wait again.
 void _vorn_gfx_pace_frame() {
     if (!vorn_gfx_pacing) return;
+    wake::skip_next();
     auto now = pacing_clock::now();
     if (next_frame_end == pacing_clock::time_point{} || now > next_frame_end + frame_period) {
         next_frame_end = now + frame_period;

@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "dosfs_tempdir.h"
 #include "scripts/scripts.h"
+#include "platform/terminal.h"
 
 #include <climits>
 #include <functional>
@@ -216,9 +217,11 @@ TEST_F(Actions, NTracksInCdMode) {
 TEST_F(Actions, HelpScreenText) {
     vorn_track_number = 7;
     std::strcpy(vorn_filename, "MUSIC\\Some Song");
+    terminal::set_escapes(1);  // as on a terminal that takes colours
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(util_help(), 0);
     std::string out = ::testing::internal::GetCapturedStdout();
+    terminal::set_escapes(-1);
     const char *const lines[] = {
         "Standard keys:\n\r",
         "ESC     = Quit VORN                          F1 = Display this help   \n",
@@ -258,6 +261,16 @@ TEST_F(Actions, HelpScreenText) {
     }
     EXPECT_EQ(count, 3u);
     EXPECT_GT(out.rfind("\033[0m"), out.rfind("\033[93m"));  // the last heading's colour is closed
+
+    // Without escape sequences (TERM=dumb, or no terminal) the same text comes plain: no
+    // clearing, no colour.
+    terminal::set_escapes(0);
+    ::testing::internal::CaptureStdout();
+    util_help();
+    const std::string plain = ::testing::internal::GetCapturedStdout();
+    terminal::set_escapes(-1);
+    EXPECT_EQ(plain.find('\033'), std::string::npos) << plain;
+    EXPECT_NE(plain.find("Standard keys:\n\rESC     = Quit VORN"), std::string::npos) << plain;
 
     graphical_output = -1;
     ::testing::internal::CaptureStdout();

@@ -1,5 +1,6 @@
-// The level meter: raw level from scope samples, smoothing, peak hold and fall, the text
-// scope bar and the beat test at the edges of its threshold.
+// The level meter: raw level from scope samples, smoothing, peak hold and fall (counted in
+// milliseconds of a fake clock), the text scope bar and the beat test at the edges of its
+// threshold.
 #include "core/engine.h"
 #include "core/meter.h"
 #include "core/options.h"
@@ -14,8 +15,13 @@
 
 namespace {
 
+// The fake clock: each meter call finds it `clock_step` ms further on.
+long long clock_now = 0;
+long long clock_step = 1;
+long long fake_clock() { return clock_now += clock_step; }
+
 // A fake current engine whose scope the test fills; the core starts from its program-start
-// values (text mode, no graphics) and goes back to them.
+// values (text mode, no graphics, the meter on the fake clock) and goes back to them.
 class Meter : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,6 +31,9 @@ protected:
         audio_engine_current = &engine_;
         text_scope_smooth = 0;
         text_scope_char[0] = '#';
+        vorn_meter_clock = fake_clock;
+        clock_now = 1000000;
+        clock_step = 1;
     }
     void TearDown() override {
         audio_engine_current = saved_engine_;
@@ -43,7 +52,7 @@ protected:
         engine_.scope_left = engine_.scope_right = nullptr;
         engine_.scope_length = 0;
     }
-    // Runs `n` passes; the level of the last.
+    // Runs `n` passes, each `clock_step` ms after the one before; the level of the last.
     int passes(int n) {
         int level = 0;
         for (int i = 0; i < n; ++i) level = vorn_update_meter();
@@ -106,7 +115,7 @@ TEST_F(Meter, MissingScopeReadsAsSilenceNeverACrash) {
     EXPECT_EQ(std::string(vorn_scope_bar), "[|" + std::string(63, '-') + "]");
 }
 
-TEST_F(Meter, SmoothingCoversAnEighthOfTheWayEachPass) {
+TEST_F(Meter, SmoothingCoversAnEighthOfTheWayEachMillisecond) {
     text_scope_smooth = -1;
     swing(0, 65535);
     std::vector<int> rising;
@@ -132,7 +141,7 @@ TEST_F(Meter, SmoothingIsOffWithGraphicsOrTheSettingOff) {
     EXPECT_EQ(vorn_update_meter(), 64);
 }
 
-TEST_F(Meter, PeakHoldsAThousandPassesThenFallsEveryFifty) {
+TEST_F(Meter, PeakHoldsAThousandMillisecondsThenFallsEveryFifty) {
     swing(0, 65535);
     vorn_update_meter();
     silence();
@@ -149,7 +158,7 @@ TEST_F(Meter, PeakHoldsAThousandPassesThenFallsEveryFifty) {
     EXPECT_EQ(vorn_scope_bar[1 + 62], '|');
 }
 
-TEST_F(Meter, SilentPeakIsMinusOneForOnePassInEvery1001) {
+TEST_F(Meter, SilentPeakIsMinusOneForOneMillisecondInEvery1001) {
     silence();
     std::vector<int> minus_one_at;
     for (int pass = 1; pass <= 3003; ++pass) {
@@ -162,13 +171,49 @@ TEST_F(Meter, SilentPeakIsMinusOneForOnePassInEvery1001) {
 
 TEST_F(Meter, TrackStartClearsPeakButNotThePreviousLevel) {
     text_scope_smooth = -1;
-    vorn_meter_state = {64, 500, 64};
+    vorn_meter_state = {64, 500, 64, 0};
     vu_peak_reset = -1;
     silence();
     EXPECT_EQ(vorn_update_meter(), 56);  // smoothed from the last track's level
     EXPECT_EQ(vu_peak, 56);              // the old peak of 64 is gone
     EXPECT_EQ(vorn_meter_state.hold, 0);
     EXPECT_EQ(vu_peak_reset, 0);
+}
+
+// A loop that waits for events calls the meter 10 to 100 times a second: each call counts
+// the milliseconds since the one before, so the bar keeps the pace it had at a thousand
+// calls a second.
+TEST_F(Meter, CallsFarApartCountEveryMillisecondBetweenThem) {
+    text_scope_smooth = -1;
+    swing(0, 65535);
+    clock_step = 3;
+    vorn_update_meter();  // the first call counts one millisecond
+    EXPECT_EQ(vorn_update_meter(), 26);  // three more: 8, 15, 21, 26
+    clock_step = 0;
+    EXPECT_EQ(vorn_update_meter(), 26);  // the same millisecond: no step
+
+    vorn_meter_state = {};
+    text_scope_smooth = 0;
+    clock_step = 40;
+    swing(0, 65535);
+    vorn_update_meter();
+    silence();
+    passes(24);                                  // 960 ms of silence
+    EXPECT_EQ(vu_peak, 64);
+    passes(1);                                   // 1000 ms: the hold is over, one fall
+    EXPECT_EQ(vu_peak, 63);
+    passes(5);                                   // 200 ms more: four more falls
+    EXPECT_EQ(vu_peak, 59);
+
+    // A call long after the one before (a second-long beep, a stop) lets everything settle,
+    // and a clock that went back counts nothing.
+    clock_step = 60000;
+    passes(1);
+    EXPECT_EQ(vu_peak, 0);
+    clock_step = -5;
+    swing(0x8000, 0x8000 + 16384);
+    EXPECT_EQ(vorn_update_meter(), 16);
+    EXPECT_EQ(vu_peak, 16);  // a louder level lifts the peak at once all the same
 }
 
 TEST_F(Meter, CellCharacterZeroLeavesTheLitCellsOut) {
