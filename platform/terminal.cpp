@@ -163,9 +163,17 @@ int read_input(unsigned char *buf, int n) {
     return got > 0 ? static_cast<int>(got) : 0;
 }
 
+// A player playing on in the background (after bg) is brought forward by fg without a
+// SIGCONT, so while it is in the background each call asks the terminal again; once the
+// player owns it, raw mode and the keypad are set and the status line is written again.
 int input_fd_for_wait() {
-    if (!initialised || !stdin_is_tty() || !foreground) return -1;
-    return STDIN_FILENO;
+    if (!initialised || !stdin_is_tty()) return -1;
+    if (!foreground && in_foreground()) {
+        foreground = true;
+        enter_play_mode();
+        redraw = true;
+    }
+    return foreground ? STDIN_FILENO : -1;
 }
 
 }  // namespace terminal

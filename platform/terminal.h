@@ -47,7 +47,9 @@ void set_cursor_hidden(bool hidden);
 // player is in the background); bytes read or 0.
 int read_input(unsigned char *buf, int n);
 // The descriptor the loops' wait watches for keys: 0 while init() has run, standard input is a
-// terminal and the player is in the foreground; -1 otherwise.
+// terminal and the player is in the foreground; -1 otherwise. In the background it asks
+// whether the player came to the foreground (fg after bg sends no signal) and then takes raw
+// mode again.
 int input_fd_for_wait();
 
 }  // namespace terminal

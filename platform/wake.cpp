@@ -59,13 +59,13 @@ int playing_half(const AUDIOSTREAM *s) {
     return pos >= s->len * s->bufcount ? 1 : 0;
 }
 
-// Empties the eventfd.
+// Empties the eventfd: one read takes the whole count.
 void drain() {
     const int fd = event_fd.load();
     if (fd < 0) return;
     uint64_t v;
-    while (::read(fd, &v, sizeof v) == static_cast<ssize_t>(sizeof v)) {
-    }
+    ssize_t n = ::read(fd, &v, sizeof v);
+    (void)n;
 }
 
 // The last exit handler: ends the process by the requested signal, after what was printed is
@@ -152,10 +152,9 @@ unsigned wait(time_point until) {
 
     unsigned woke = 0;
     if (due <= now) {
-        woke = WOKE_DEADLINE;
         if (efd >= 0) drain();
         check_signal();
-        return woke;
+        return WOKE_DEADLINE;
     }
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(due - now).count();
     timespec ts{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
@@ -166,7 +165,7 @@ unsigned wait(time_point until) {
         if (!fds[i].revents) continue;
         woke |= fds[i].fd == efd ? WOKE_EVENT : WOKE_INPUT;
     }
-    if (efd >= 0) drain();
+    if (woke & WOKE_EVENT) drain();
     check_signal();
     return woke;
 }

@@ -1,5 +1,8 @@
 """The terminal during play and after it: the cursor is hidden while a track plays and shown
-again, with the terminal's own mode, after a normal end, a fatal error and Ctrl+C."""
+again, with the terminal's own mode, after a normal end, a fatal error, Ctrl+C and the signals
+that end the player."""
+import os
+import signal
 import time
 
 import rig
@@ -13,6 +16,17 @@ def terminal(program, args):
     """The player in tmux, with Ctrl+C ending only the player; the terminal's mode follows
     its "[exit N]" line."""
     return rig.Tmux(program, args, before="trap : INT", after=MODE)
+
+
+def player_pid(prog):
+    """The process running the program's binary."""
+    for pid in os.listdir("/proc"):
+        try:
+            if pid.isdigit() and os.readlink("/proc/%s/exe" % pid) == prog.exe:
+                return int(pid)
+        except OSError:
+            pass
+    rig.fail("the player does not run")
 
 
 def main():
@@ -36,6 +50,18 @@ def main():
     t.keys("C-c")
     after_exit(t, "Ctrl+C")
     t.close()
+
+    # Signals from outside: those that ask the player to end, and the fatal ones. Each leaves
+    # the terminal in its own mode with the cursor shown, and the exit status names the signal.
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1, signal.SIGALRM, signal.SIGPIPE,
+                signal.SIGBUS, signal.SIGFPE):
+        t = terminal(prog, [tone])
+        t.wait_for("1. tone")
+        time.sleep(0.3)
+        os.kill(player_pid(prog), sig)
+        code = after_exit(t, sig.name)
+        rig.check(code == 128 + sig, "%s: exit %d" % (sig.name, code))
+        t.close()
 
     # A fatal error after the cursor was hidden.
     t = terminal(prog, [tone, "nosuch.mp3"])

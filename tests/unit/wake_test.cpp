@@ -1,0 +1,150 @@
+// The loops' wait and the background manager: what ends a wait (a notify from another thread,
+// a deadline, a source, skip_next), and the manager's rounds under its interrupt lock
+// (registering and unregistering from inside a round, rounds held off while interrupts are
+// disabled).
+#include "platform/bgman.h"
+#include "platform/termkeys.h"
+#include "platform/wake.h"
+
+#include <allegro.h>
+#include <allegro/platform/aintunix.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Wake, WhatEndsAWait) {
+    wake::init();
+    wake::wait_ms(0);  // nothing left over from earlier tests
+
+    // A notify from another thread ends a wait that has no deadline of its own.
+    std::thread other([] {
+        std::this_thread::sleep_for(20ms);
+        wake::notify();
+    });
+    EXPECT_EQ(wake::wait() & wake::WOKE_EVENT, wake::WOKE_EVENT);
+    other.join();
+
+    // A notify that came before the wait makes it return at once, and only once.
+    wake::notify();
+    EXPECT_EQ(wake::wait() & wake::WOKE_EVENT, wake::WOKE_EVENT);
+    EXPECT_EQ(wake::wait_ms(5), wake::WOKE_DEADLINE);
+
+    // A one-shot deadline counts for the next wait only; a deadline already past ends it at once.
+    wake::deadline(wake::clock::now() + 5ms);
+    EXPECT_EQ(wake::wait(), wake::WOKE_DEADLINE);
+    EXPECT_EQ(wake::wait(wake::clock::now() - 1s), wake::WOKE_DEADLINE);
+
+    // skip_next: the next wait does not block.
+    wake::skip_next();
+    EXPECT_EQ(wake::wait(), wake::WOKE_AT_ONCE);
+}
+
+wake::time_point soon() { return wake::clock::now() + 5ms; }
+
+TEST(Wake, SourcesAreAskedAtEveryWait) {
+    wake::add_source(soon);
+    wake::add_source(soon);  // once only
+    EXPECT_EQ(wake::wait(), wake::WOKE_DEADLINE);
+    EXPECT_EQ(wake::wait(), wake::WOKE_DEADLINE);
+    wake::remove_source(soon);
+    wake::notify();
+    EXPECT_EQ(wake::wait(), wake::WOKE_EVENT);
+}
+
+// The terminal key layer's deadline: a lone ESC once its wait is over, a held key once its
+// hold is over, nothing while it holds nothing.
+TEST(Wake, TerminalKeysGiveTheirDeadlines) {
+    termkeys::reset();
+    EXPECT_EQ(termkeys::next_deadline(), wake::never);
+    const unsigned char esc = 27;
+    termkeys::feed(&esc, 1, 1000);
+    EXPECT_EQ(termkeys::next_deadline(), wake::time_point(1050ms));
+    termkeys::step(1050);  // the ESC key, marked and held
+    EXPECT_EQ(termkeys::next_deadline(), wake::time_point(1201ms));
+    termkeys::step(1201);
+    EXPECT_EQ(termkeys::next_deadline(), wake::never);
+    key[KEY_ESC] = 0;
+    termkeys::reset();
+}
+
+// The manager as Allegro's X system driver uses it: through the bg_manager record.
+class BackgroundManager : public ::testing::Test {
+protected:
+    static std::atomic<int> runs;
+    static std::atomic<int> second_runs;
+    static bg_manager *man;
+
+    static void counting(int threaded) {
+        EXPECT_EQ(threaded, 1);
+        ++runs;
+    }
+    static void second(int) { ++second_runs; }
+    // Unregisters itself and registers `second` from inside its own round.
+    static void swapping(int) {
+        man->unregister_func(swapping);
+        man->register_func(second);
+        ++runs;
+    }
+    static bool wait_for(const std::atomic<int> &n, int at_least) {
+        for (int i = 0; i < 300 && n.load() < at_least; ++i) std::this_thread::sleep_for(10ms);
+        return n.load() >= at_least;
+    }
+    void SetUp() override {
+        bgman::install();
+        man = &_bg_man_pthreads;
+        runs = 0;
+        second_runs = 0;
+        ASSERT_EQ(man->init(), 0);
+    }
+    void TearDown() override { man->exit(); }
+};
+std::atomic<int> BackgroundManager::runs{0};
+std::atomic<int> BackgroundManager::second_runs{0};
+bg_manager *BackgroundManager::man = nullptr;
+
+TEST_F(BackgroundManager, RunsItsCallbacksInRounds) {
+    // The first function registered after init is taken for the X input handler, which runs
+    // without a window only when the X connection has something for it (here: none at all).
+    ASSERT_EQ(man->register_func(second), 0);
+    ASSERT_EQ(man->register_func(counting), 0);
+    EXPECT_TRUE(wait_for(runs, 3));
+    EXPECT_EQ(second_runs.load(), 0);
+    bgman::set_window(true);
+    EXPECT_TRUE(wait_for(second_runs, 2));
+    bgman::set_window(false);
+    EXPECT_EQ(man->unregister_func(counting), 0);
+    EXPECT_EQ(man->unregister_func(counting), -1);
+}
+
+TEST_F(BackgroundManager, CallbacksMayRegisterAndUnregisterFromInsideARound) {
+    ASSERT_EQ(man->register_func(counting), 0);  // taken for X input: never runs here
+    ASSERT_EQ(man->register_func(swapping), 0);
+    EXPECT_TRUE(wait_for(second_runs, 2));
+    EXPECT_EQ(runs.load(), 1);  // swapping ran once, then was gone
+    EXPECT_EQ(man->unregister_func(second), 0);
+}
+
+TEST_F(BackgroundManager, NoRoundWhileInterruptsAreDisabled) {
+    ASSERT_EQ(man->register_func(second), 0);  // the X input slot
+    ASSERT_EQ(man->register_func(counting), 0);
+    EXPECT_TRUE(wait_for(runs, 1));
+    man->disable_interrupts();
+    man->disable_interrupts();  // nested
+    EXPECT_EQ(man->interrupts_disabled(), 2);
+    const int held = runs.load();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(runs.load(), held);
+    man->enable_interrupts();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(runs.load(), held);
+    man->enable_interrupts();
+    EXPECT_TRUE(wait_for(runs, held + 1));
+}
+
+}  // namespace
