@@ -12,6 +12,7 @@
 #include "platform/dosrt.h"
 #include "platform/speaker.h"
 #include "platform/textsafe.h"
+#include "platform/timer.h"
 #include "scripts/scripts.h"
 
 #include <allegro.h>
@@ -53,6 +54,7 @@ void vorn_cd_track_start() {
     last_status_line.clear();
     if (beep_at_track_start) {
         speaker::sound(300);
+        timer::need();
         rest(1000);
         speaker::sound(0);
     }

@@ -4,6 +4,7 @@
 
 #include "core/options.h"
 #include "core/state.h"
+#include "platform/wake.h"
 
 // The CD track at cd_position in the order in use; 0 while the position lies outside the list
 // (between a move and the advance that follows it).
@@ -35,7 +36,10 @@ void vorn_cd_next_track() {
 }
 
 // Counts one second of the current CD track (Allegro's timer thread).
-void vorn_cd_tick() { ++cd_seconds; }
+void vorn_cd_tick() {
+    ++cd_seconds;
+    wake::notify();
+}
 // End marker of vorn_cd_tick.
 void vorn_cd_tick_end() {}
 

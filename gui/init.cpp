@@ -3,6 +3,8 @@
 #include "gui/gui_state.h"
 
 #include "core/fatal.h"
+#include "platform/bgman.h"
+#include "platform/wake.h"
 #include "vis/vis_state.h"
 
 #include <allegro.h>
@@ -41,13 +43,14 @@ void vorn_gui_init() {
     gui_width = get_config_int("[gui]", "width", 640);
     gui_height = get_config_int("[gui]", "height", 480);
     bool size_ok = gui_width >= 1 && gui_width <= largest_side && gui_height >= 1 && gui_height <= largest_side;
-    if (!size_ok || set_gfx_mode(GFX_AUTODETECT, gui_width, gui_height, 0, 0) != 0) {
+    if (!size_ok || bgman::set_gfx_mode(GFX_AUTODETECT, gui_width, gui_height, 0, 0) != 0) {
         vorn_fatal("Unable to set the GUI's %dx%d graphics mode: %s\n", gui_width, gui_height,
                    size_ok ? allegro_error : "[gui] width and height must be 1 to 32767");
     }
     clear_to_color(screen, 0);
+    if (vorn_gui_pacing) wake::add_source(_vorn_gui_next_frame);
     if (!_vorn_gui_start()) {
-        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        bgman::set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         vorn_fatal("vorn_gui_init(): Out of memory when allocating the GUI's bitmaps\n");
     }
 }

@@ -2,6 +2,8 @@
 // copying the whole screen at every pass of the player would take a whole core.
 #include "gui/gui_state.h"
 
+#include <chrono>
+
 namespace {
 
 // One frame at 70 Hz, in microseconds.
@@ -28,3 +30,11 @@ bool _vorn_gui_frame_due(long long now_us) {
 }
 
 void _vorn_gui_frame_reset() { next_slot_us = 0; }
+
+// The start of the next frame's slot (less the quarter period a pass may come early), as a
+// deadline of the loops' wait: the GUI is drawn and its mouse read at its 70 frames a second
+// also while nothing else wakes the loop. Now before the first frame.
+wake::time_point _vorn_gui_next_frame() {
+    if (next_slot_us == 0) return wake::clock::now();
+    return wake::time_point(std::chrono::microseconds(next_slot_us - early_us));
+}

@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "platform/dosrt.h"
 #include "platform/scriptguard.h"
+#include "platform/wake.h"
 
 #include <chrono>
 
@@ -20,6 +21,7 @@ void script_delay(int ms) {
     for (;;) {
         script_delay_tick();
         if (quit_flag || std::chrono::steady_clock::now() >= end) break;
+        wake::deadline(end);
         dosrt::yield();
     }
 }

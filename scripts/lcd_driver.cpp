@@ -10,6 +10,7 @@
 #include "core/inifile.h"
 #include "core/state.h"
 #include "platform/dosrt.h"
+#include "platform/wake.h"
 #include "scripts/scripts.h"
 
 #include <algorithm>
@@ -109,6 +110,7 @@ void vorn_lcd_init() {
 // a reset to 0 by the foreground (a new track) is never overwritten by a stale position.
 void lcd_scroll_timer() {
     lcd_refresh = -1;
+    wake::notify();
     const int length = lcd_scroll_length.load();
     int pos = lcd_scroll_pos.load();
     int next;
