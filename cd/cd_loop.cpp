@@ -13,6 +13,7 @@
 #include "platform/speaker.h"
 #include "platform/textsafe.h"
 #include "platform/timer.h"
+#include "platform/wake.h"
 #include "scripts/scripts.h"
 
 #include <allegro.h>
@@ -113,7 +114,12 @@ bool vorn_cd_pass() {
         print_status_line();
     // The door is open or the drive no longer plays: the track is over.
     if (!vorn_paused && mscdex_current_track() == 0) return true;
-    if (yield_cpu) dosrt::yield();
+    // The yield waits for the next event (and sees a signal's request); without it the pass
+    // looks at the request itself.
+    if (yield_cpu)
+        dosrt::yield();
+    else
+        wake::check_signal();
     return track_end_flag || quit_flag;
 }
 
