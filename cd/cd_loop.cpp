@@ -9,9 +9,9 @@
 #include "core/options.h"
 #include "core/sleep.h"
 #include "core/state.h"
+#include "core/statusline.h"
 #include "platform/dosrt.h"
 #include "platform/speaker.h"
-#include "platform/textsafe.h"
 #include "platform/timer.h"
 #include "platform/wake.h"
 #include "scripts/scripts.h"
@@ -19,25 +19,17 @@
 #include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace {
-
-// The status line written last, so an unchanged line is not written again.
-std::string last_status_line;
 
 // The console line: time, track name, and the typed digits in brackets (or blanks).
 void print_status_line() {
     char line[320];
     if (track_sel_pos > 0)
-        std::snprintf(line, sizeof line, "%s : %s %c%s%c\r", vorn_time, vorn_filename, '[', vorn_selection_buffer, ']');
+        std::snprintf(line, sizeof line, "%s : %s %c%s%c", vorn_time, vorn_filename, '[', vorn_selection_buffer, ']');
     else
-        std::snprintf(line, sizeof line, "%s : %s %c%s%c\r", vorn_time, vorn_filename, ' ', "      ", ' ');
-    if (last_status_line == line) return;
-    last_status_line = line;
-    std::fputs(textsafe::for_terminal(line).c_str(), stdout);
-    std::fflush(stdout);
+        std::snprintf(line, sizeof line, "%s : %s %c%s%c", vorn_time, vorn_filename, ' ', "      ", ' ');
+    vorn_status_line(line);
 }
 
 }  // namespace
@@ -52,7 +44,7 @@ void vorn_cd_track_start() {
     lcd_scroll_pos = 0;
     vorn_keypad_clear_digits();
     std::snprintf(vorn_time, sizeof vorn_time, " 0:00");
-    last_status_line.clear();
+    vorn_status_line_forget();
     if (beep_at_track_start) {
         speaker::sound(300);
         timer::need();
@@ -96,6 +88,7 @@ bool vorn_cd_keypad_selection() {
 // paused, the keypad selection, the track number and time, the status line or the LCD, the
 // drive check and the yield.
 bool vorn_cd_pass() {
+    wake::check_signal();
     vorn_sleep_poll();
     if (!vorn_paused) cd_remembered_seconds = cd_seconds;
     if (lcd_enabled) vorn_set_play_status();

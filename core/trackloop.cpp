@@ -12,12 +12,12 @@
 #include "core/sleep.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "core/statusline.h"
 #include "core/timetext.h"
 #include "gui/gui.h"
 #include "platform/dosfs.h"
 #include "platform/dosrt.h"
 #include "platform/speaker.h"
-#include "platform/terminal.h"
 #include "platform/textsafe.h"
 #include "platform/timer.h"
 #include "platform/wake.h"
@@ -34,9 +34,6 @@
 #include <utility>
 
 namespace {
-
-// The status line last written, so that an unchanged line is not written again.
-std::string last_status_line;
 
 // The steps at the start of every track, after a successful open.
 void track_start() {
@@ -77,7 +74,7 @@ void track_start() {
     title_passes_left = display_track_title_times;
     vorn_keypad_clear();
     std::snprintf(vorn_time, sizeof vorn_time, " 0:00");
-    last_status_line.clear();
+    vorn_status_line_forget();
     if (beep_at_track_start) {
         speaker::sound(beep_pitch);
         timer::need();
@@ -117,25 +114,13 @@ bool keypad_selection() {
     return false;
 }
 
-// Writes the text status line when it differs from the line written last, or when the
-// terminal asks for it again (after Ctrl+Z and fg, or a change of size). On a terminal
-// narrower than the line it is cut to the width, so that it stays on its one row.
+// Writes the text status line: the time, the scope bar and the typed digits.
 void print_status_line() {
     const char *time_text = show_time_remaining ? vorn_time_remaining : vorn_time;
     const char *digits = track_sel_pos > 0 ? vorn_selection_buffer : "      ";
     char line[128];
-    int n = std::snprintf(line, sizeof line, "%s %s %s", time_text, vorn_scope_bar, digits);
-    if (n < 0) n = 0;
-    if (n >= static_cast<int>(sizeof line) - 1) n = static_cast<int>(sizeof line) - 2;
-    const int width = terminal::columns();
-    if (width > 0 && n > width) n = width;
-    line[n] = '\r';
-    line[n + 1] = '\0';
-    if (terminal::take_redraw()) last_status_line.clear();
-    if (last_status_line == line) return;
-    last_status_line = line;
-    std::fputs(textsafe::for_terminal(line).c_str(), stdout);
-    std::fflush(stdout);
+    std::snprintf(line, sizeof line, "%s %s %s", time_text, vorn_scope_bar, digits);
+    vorn_status_line(line);
 }
 
 // One pass of the loop. True when the track must end at once (before the loop test).

@@ -1,9 +1,14 @@
 """Audio CD from a disc image named by VORN_CDROM: "-cd" plays the audio tracks 2 to 5 in disc
 order (their tones in turn) with the mode's status line and then goes on with the file named
 on the command line; "-cd -r" plays each track once in a shuffled order; without a drive the
-mode ends the program with its message and 255. Without a file "-cd" ends with 0."""
+mode ends the program with its message and 255. Without a file "-cd" ends with 0. SIGTERM
+while the disc plays ends the player by that signal, also when the CD loop never waits
+(`yield_cpu = no`)."""
 import os
+import signal
+import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdimage  # noqa: E402
@@ -33,6 +38,36 @@ def matches(runs, tones):
     return len(runs) == len(tones) and all(abs(f - t) <= 0.02 * t and s >= 1.5 for (f, s), t in zip(runs, tones))
 
 
+def signal_ends_the_disc(cue):
+    """SIGTERM during CD play, with and without the loop's wait: the player ends by it. Standard
+    input is an empty pipe, so no key read waits (and sees the signal) in the loop's stead."""
+    for yield_cpu in ("yes", "no"):
+        p = rig.Program(ini={("options", "yield_cpu"): yield_cpu})
+        proc = subprocess.Popen([p.exe, "-cd"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env=p.env({"VORN_CDROM": cue}), cwd=p.dir)
+        fd = proc.stdout.fileno()
+        got = b""
+        end = time.time() + 10
+        while time.time() < end and b": CD TRACK 2" not in got:
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                break
+            got += chunk
+        rig.check(b": CD TRACK 2" in got, "no CD status line (yield_cpu = %s): %r" % (yield_cpu, got[-300:]))
+        time.sleep(0.3)
+        proc.send_signal(signal.SIGTERM)
+        try:
+            out, err = proc.communicate(timeout=15)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            rig.fail("SIGTERM did not end the CD mode (yield_cpu = %s)" % yield_cpu)
+        # At once, not after the disc (the exit code would be the signal's then too).
+        rig.check(b"CD TRACK 4" not in out, "SIGTERM ended the player only after the disc (yield_cpu = %s)" % yield_cpu)
+        rig.check(proc.returncode == -signal.SIGTERM,
+                  "SIGTERM in CD mode (yield_cpu = %s): exit status %d" % (yield_cpu, proc.returncode))
+        rig.check(b"Shutting down Allegro" not in err, "the library's handler ran: %r" % err)
+
+
 def main():
     p = rig.Program()
     cue = cdimage.write(p.dir, TONES, 2.0)
@@ -59,6 +94,8 @@ def main():
     runs = tone_runs(p.captured()[0])
     heard = sorted(min(TONES, key=lambda t: abs(t - f)) for f, _ in runs)
     rig.check(len(runs) == 4 and heard == TONES, "-cd -r should play each track once: %s" % runs)
+
+    signal_ends_the_disc(cue)
     print("ok")
 
 
