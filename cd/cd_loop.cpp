@@ -88,7 +88,6 @@ bool vorn_cd_keypad_selection() {
 // paused, the keypad selection, the track number and time, the status line or the LCD, the
 // drive check and the yield.
 bool vorn_cd_pass() {
-    wake::check_signal();
     vorn_sleep_poll();
     if (!vorn_paused) cd_remembered_seconds = cd_seconds;
     if (lcd_enabled) vorn_set_play_status();
