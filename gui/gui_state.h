@@ -155,7 +155,8 @@ void _vorn_gui_frame_reset();
 void _vorn_menu_poll_keys();
 // Waits until key `code` is no longer down (or quit_flag is set), reading the keys.
 void _vorn_menu_wait_release(int code);
-// Gives up the processor between two passes of the menu.
+// Gives up the processor between two passes of the menu: waits for a key or for a held
+// terminal key's release.
 void _vorn_menu_idle();
 // True when the menu can be answered: standard input is a terminal, or the GUI's window
 // is open with the keyboard installed.

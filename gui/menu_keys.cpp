@@ -8,9 +8,9 @@
 #include "controls/controls.h"
 #include "core/options.h"
 #include "core/state.h"
-#include "platform/dosrt.h"
 #include "platform/terminal.h"
 #include "platform/termkeys.h"
+#include "platform/wake.h"
 
 #include <allegro.h>
 
@@ -27,7 +27,10 @@ void _vorn_menu_wait_release(int code) {
     }
 }
 
-void _vorn_menu_idle() { dosrt::yield(); }
+// Waits for a key from the terminal or the window, or for the moment the terminal key layer
+// lets a key go (its own deadline source is registered only with the player's keyboard, and
+// the menu reads the terminal without it too).
+void _vorn_menu_idle() { wake::wait(termkeys::next_deadline()); }
 
 bool _vorn_menu_can_be_answered() {
     if (terminal::stdin_is_tty()) return true;

@@ -33,8 +33,10 @@ void _vorn_gui_frame_reset() { next_slot_us = 0; }
 
 // The start of the next frame's slot (less the quarter period a pass may come early), as a
 // deadline of the loops' wait: the GUI is drawn and its mouse read at its 70 frames a second
-// also while nothing else wakes the loop. Now before the first frame.
+// also while nothing else wakes the loop. None before the first frame: only the track loop
+// draws the GUI, and its first pass does so without waiting, while the loops before it (the
+// options menu, the start-up file) must not be woken at once on every pass.
 wake::time_point _vorn_gui_next_frame() {
-    if (next_slot_us == 0) return wake::clock::now();
+    if (next_slot_us == 0) return wake::never;
     return wake::time_point(std::chrono::microseconds(next_slot_us - early_us));
 }

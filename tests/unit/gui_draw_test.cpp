@@ -4,6 +4,7 @@
 // and the 70-a-second repaint schedule.
 #include "tests/unit/gui_fixture.h"
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -268,6 +269,13 @@ TEST_F(GuiDraw, RepaintSchedule) {
         {1000000 + 3 * P + 1000, false}, {1000000 + 10 * P, true}, {1000000 + 10 * P + P / 2, false},
     };
     for (const auto &s : steps) EXPECT_EQ(_vorn_gui_frame_due(s.at_us), s.due) << s.at_us;
+
+    // as a deadline of the loops' wait: none before the first frame (the loops before the
+    // track loop must not be woken by it), then the next slot less a quarter period
+    _vorn_gui_frame_reset();
+    EXPECT_EQ(_vorn_gui_next_frame(), wake::never);
+    ASSERT_TRUE(_vorn_gui_frame_due(2000000));
+    EXPECT_EQ(_vorn_gui_next_frame(), wake::time_point(std::chrono::microseconds(2000000 + P - P / 4)));
 
     _vorn_gui_frame_reset();
     int shown = 0;
