@@ -1,8 +1,8 @@
-// Costs of the visualisation's frame work: each image modifier, the 3x3 filter, a whole
-// frame (filter, modifier, waveform, overlays and the copy to a memory "screen"), and the
-// build of the eleven remap tables. Targets: the median over the BM_Frame pairs of
-// modifier and waveform under 0.3 ms (run with --benchmark_repetitions=5 and take each
-// pair's median), the build under 100 ms.
+// Costs of the visualisation's frame work: each image modifier, the 3x3 filter, each
+// waveform, a whole frame (filter, modifier, waveform, overlays and the copy to a memory
+// "screen"), and the build of the eleven remap tables. Targets: every BM_Frame case well
+// under 0.3 ms (run with --benchmark_repetitions=5 and take each case's median), the
+// build under 100 ms.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,9 @@ namespace {
 int no_decode() { return 0; }
 
 std::vector<uint16_t> scope_block(1024);
+// Loud music: independent left and right blocks of samples spread over the whole range,
+// so that the levels reach 0 and 127 and the rays and circles are clipped at the edges.
+std::vector<uint16_t> loud_left(1024), loud_right(1024);
 audio_engine bench_engine{};
 BITMAP *bench_screen = nullptr;
 
@@ -50,6 +53,10 @@ void set_up() {
     gfx_filter_reciprocal = _vorn_gfx_reciprocal(9);
     for (std::size_t i = 0; i < scope_block.size(); ++i)
         scope_block[i] = static_cast<uint16_t>(0x8000 + (static_cast<int>(i * 37) % 0x6000) - 0x3000);
+    for (std::size_t i = 0; i < loud_left.size(); ++i) {
+        loud_left[i] = static_cast<uint16_t>(std::rand() & 0xFFFF);
+        loud_right[i] = static_cast<uint16_t>(std::rand() & 0xFFFF);
+    }
     bench_engine.decode_frame = no_decode;
     bench_engine.scope_length = 1024;
     bench_engine.scope_left = scope_block.data();
@@ -91,12 +98,21 @@ void BM_Filter(benchmark::State &state) {
 }
 BENCHMARK(BM_Filter)->Unit(benchmark::kMicrosecond);
 
-// A whole frame with the title and time overlays on, by modifier and waveform.
+// Shows the frames' moving block (false) or loud music (true) through the bench engine.
+void use_scope(bool loud) {
+    bench_engine.scope_left = loud ? loud_left.data() : scope_block.data();
+    bench_engine.scope_right = loud ? loud_right.data() : scope_block.data();
+}
+
+// A whole frame with the title and time overlays on, by modifier, waveform and scope
+// (0: the moving block, 1: loud music). Every waveform with the cheapest to the dearest
+// modifiers, and with the dearest one (SPHERE) on loud music too.
 void BM_Frame(benchmark::State &state) {
     set_up();
     screen = bench_screen;
     gfx_modifier = static_cast<int>(state.range(0));
     gfx_waveform = static_cast<int>(state.range(1));
+    use_scope(state.range(2) != 0);
     std::snprintf(title_scroll_text, sizeof title_scroll_text, "%80s%s ", "", "A Track Title");
     title_scroll_pos = 84;
     title_passes_left = -1;
@@ -106,10 +122,29 @@ void BM_Frame(benchmark::State &state) {
         vorn_gfx_render();
         benchmark::ClobberMemory();
     }
+    use_scope(false);
     screen = nullptr;
 }
 BENCHMARK(BM_Frame)
-    ->ArgsProduct({{0, 6, 10, 13, 18, 25}, {0, 3, 6, 9, 10}})
+    ->ArgsProduct({{0, 6, 10, 13, 18, 25}, benchmark::CreateDenseRange(0, 10, 1), {0}})
+    ->ArgsProduct({{10}, benchmark::CreateDenseRange(0, 10, 1), {1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The waveform step alone (256 points into the work picture, each after a decode step that
+// does nothing), by waveform and scope (0: the moving block, 1: loud music).
+void BM_Waveform(benchmark::State &state) {
+    set_up();
+    gfx_waveform = static_cast<int>(state.range(0));
+    use_scope(state.range(1) != 0);
+    for (auto _ : state) {
+        _vorn_gfx_draw_waveform(_vorn_gfx_take_scope());
+        benchmark::ClobberMemory();
+        if (gfx_angle > 360) gfx_angle -= 360;
+    }
+    use_scope(false);
+}
+BENCHMARK(BM_Waveform)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 10, 1), {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // Building all eleven remap tables.

@@ -34,6 +34,16 @@ void _vorn_gfx_draw_time();
 // it to the screen.
 void vorn_draw_status_page();
 
+// --- raster.cpp ------------------------------------------------------------------------------
+// Allegro's `line` from (x1, y1) to (x2, y2) in `colour`, the very same pixels, written
+// straight into the rows of an 8-bit memory bitmap (clipping on, solid drawing mode);
+// any other bitmap or mode is drawn by Allegro.
+void _vorn_gfx_line(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour);
+// Allegro's `circle` of `radius` about (x, y) in `colour`, the very same pixels, written
+// from a record of the pixels Allegro sets for that radius (made on the radius's first use)
+// on the same bitmaps as _vorn_gfx_line; a radius outside 0..127 is drawn by Allegro.
+void _vorn_gfx_circle(BITMAP *bmp, int x, int y, int radius, int colour);
+
 // --- remap.cpp -------------------------------------------------------------------------------
 // Builds the eleven remap tables into `gfx_remap_tables` (two vorn_gfx_rand draws per pixel
 // for PEARLGLASS). The first step of vorn_gfx_init.

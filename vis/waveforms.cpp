@@ -29,15 +29,29 @@ int level(const uint16_t *samples, int length, int index)
     return samples[index] >> 9;
 }
 
-// The end point of a polar ray of lengths (lx, ly) at angle a about (cx, cy).
-void polar(int cx, int cy, int lx, int ly, double a, int &px, int &py)
+// The sine and cosine of one angle in degrees, worked out once for all the centres and
+// rays of a point.
+struct direction {
+    double sin, cos;
+    explicit direction(double a) : sin(std::sin(rad(a))), cos(std::cos(rad(a))) {}
+};
+
+// The end point of a polar ray of lengths (lx, ly) in direction d about (cx, cy).
+void polar(int cx, int cy, int lx, int ly, const direction &d, int &px, int &py)
 {
-    px = static_cast<int>(cx + lx * std::sin(rad(a)));
-    py = static_cast<int>(cy + ly * std::cos(rad(a)));
+    px = static_cast<int>(cx + lx * d.sin);
+    py = static_cast<int>(cy + ly * d.cos);
 }
 
+// What a point leaves for the next points of its frame: the colour of the last concentric
+// circle drawn (-1 before the first). A circle's radius follows from its colour, so a circle of
+// the colour just drawn is the same circle again, and redrawing it changes no pixel.
+struct frame_points {
+    int last_circle = -1;
+};
+
 // Draws point i of waveform `waveform` with the levels L and R at the current angle.
-void draw_point(BITMAP *bmp, int waveform, int i, int L, int R)
+void draw_point(BITMAP *bmp, int waveform, int i, int L, int R, frame_points &frame)
 {
     const int x = i + FIRST_COLUMN;
     const int Lh = L / 2;
@@ -55,12 +69,12 @@ void draw_point(BITMAP *bmp, int waveform, int i, int L, int R)
         vline(bmp, x, 100, R + 37, 2 * R);
         break;
     case 2:  // CIRCLE
-        polar(160, 100, Lh, Rh, a, px, py);
+        polar(160, 100, Lh, Rh, direction(a), px, py);
         putpixel(bmp, px, py, VORN_GFX_TOP_COLOUR);
         break;
     case 3:  // LASER
-        polar(160, 100, Lh, Rh, a, px, py);
-        line(bmp, 160, 100, px, py, L + R);
+        polar(160, 100, Lh, Rh, direction(a), px, py);
+        _vorn_gfx_line(bmp, 160, 100, px, py, L + R);
         break;
     case 4:  // DUALHORIZONTAL
         putpixel(bmp, x, L + 18, VORN_GFX_TOP_COLOUR);
@@ -68,31 +82,36 @@ void draw_point(BITMAP *bmp, int waveform, int i, int L, int R)
         break;
     case 5: {  // MULTICIRCLE
         static const int centres[3][2] = {{80, 100}, {240, 100}, {160, 100}};
+        const direction d(a);
         for (const auto &c : centres) {
-            polar(c[0], c[1], Lh, Rh, a, px, py);
+            polar(c[0], c[1], Lh, Rh, d, px, py);
             putpixel(bmp, px, py, VORN_GFX_TOP_COLOUR);
         }
         break;
     }
     case 6: {  // MULTILASER
         static const int centres[5][2] = {{160, 100}, {80, 100}, {240, 100}, {160, 50}, {160, 150}};
+        const direction d(a);
         for (const auto &c : centres) {
-            polar(c[0], c[1], Lh, Rh, a, px, py);
-            line(bmp, c[0], c[1], px, py, L + R);
+            polar(c[0], c[1], Lh, Rh, d, px, py);
+            _vorn_gfx_line(bmp, c[0], c[1], px, py, L + R);
         }
         break;
     }
     case 7:  // CORNERS
-        line(bmp, x, L, 320 - x, 200 - R, L + R);
+        _vorn_gfx_line(bmp, x, L, 320 - x, 200 - R, L + R);
         break;
     case 8:  // SPINLINES
-        polar(160, 100, L, R, a, px, py);
-        line(bmp, 160, 100, px, py, VORN_GFX_TOP_COLOUR);
-        polar(160, 100, L, R, a + 180.0, px, py);
-        line(bmp, 160, 100, px, py, 128);
+        polar(160, 100, L, R, direction(a), px, py);
+        _vorn_gfx_line(bmp, 160, 100, px, py, VORN_GFX_TOP_COLOUR);
+        polar(160, 100, L, R, direction(a + 180.0), px, py);
+        _vorn_gfx_line(bmp, 160, 100, px, py, 128);
         break;
     case 9:  // CONCENTRIC
-        circle(bmp, 160, 100, (L + R) / 2, L + R);
+        if (L + R != frame.last_circle) {
+            _vorn_gfx_circle(bmp, 160, 100, (L + R) / 2, L + R);
+            frame.last_circle = L + R;
+        }
         break;
     case 10: {  // BLOBS
         const int r = vorn_gfx_rand();
@@ -138,6 +157,7 @@ void _vorn_gfx_draw_waveform(const vorn_gfx_scope &scope)
 {
     BITMAP *bmp = gfx_work_buffer;
     const int waveform = gfx_waveform;
+    frame_points frame;
 
     for (int i = 0; i < POINTS; i++) {
         if (audio_engine *engine = audio_engine_current) {
@@ -148,7 +168,7 @@ void _vorn_gfx_draw_waveform(const vorn_gfx_scope &scope)
         const int L = level(scope.left, scope.length, index);
         const int R = level(scope.right, scope.length, index);
         if (bmp)
-            draw_point(bmp, waveform, i, L, R);
+            draw_point(bmp, waveform, i, L, R, frame);
         advance_angle(waveform);
     }
 }

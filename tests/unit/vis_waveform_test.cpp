@@ -318,6 +318,26 @@ TEST_F(Waveform, LinesAndCircles) {
     EXPECT_EQ(px(160, 100), 254);
 }
 
+// CONCENTRIC: levels 64 and 64 or 65 give circles of radius 64 in colour 128 or 129; the
+// circle of the last point shows, also when a colour comes back after another one.
+TEST_F(Waveform, ConcentricShowsTheLastPointsColour) {
+    struct Case {
+        int odd_from, odd_to;  // points whose right level is 65 (colour 129)
+        int colour;            // the colour the circle must end in
+    } cases[] = {{100, 101, 128}, {255, 255, 129}, {0, 254, 128}, {0, 255, 129}};
+    for (const Case &c : cases) {
+        clear_to_color(work_, 0);
+        two_arrays(0x8000, 0x8000);
+        for (int i = c.odd_from; i <= c.odd_to; i++) right_[4 * i] = 65 << 9;
+        draw(9);
+        EXPECT_EQ(px(160 + 64, 100), c.colour) << c.odd_from << ".." << c.odd_to;
+        int lit_in_colour = 0;
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 320; x++) lit_in_colour += px(x, y) == c.colour;
+        EXPECT_EQ(lit_in_colour, lit()) << c.odd_from << ".." << c.odd_to;
+    }
+}
+
 // SPINLINES: a ray of colour 251 and the opposite ray of colour 128, full levels.
 TEST_F(Waveform, SpinLinesRays) {
     two_arrays(0x8000, 0x8000);
