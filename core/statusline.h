@@ -1,7 +1,9 @@
 // The text status line, rewritten in place at the start of its row: the track loop's and the
 // CD loop's. The line last written is kept (the two loops never run at once), so an unchanged
 // line is not written again; the terminal asks for it again after Ctrl+Z and fg or a change of
-// size. On a terminal narrower than the line it is cut to the width, to stay on its row.
+// size. On a terminal narrower than the line it is cut to the width, to stay on its row. A line
+// still on the screen when the program ends is ended with a newline, so the shell's prompt does
+// not overwrite it.
 #pragma once
 
 // Writes `text` (without the carriage return) when it differs from the line written last.

@@ -33,13 +33,18 @@ def main():
     prog = rig.Program(ini={("options", "beautify_filenames"): "no"})
     tone = rig.make_mp3(prog.path("tone.mp3"), seconds=6.0)
 
-    def after_exit(t, what):
+    def after_exit(t, what, line_ended=True):
         code = t.exit_code(30)
         screen = t.wait_for("echo")
         mode = screen.split("[exit", 1)[1]
         rig.check("-icanon" not in mode and "-echo" not in mode,
                   "%s: the terminal was left in raw mode:\n%s" % (what, screen))
         rig.check(t.cursor_visible(), "%s: the cursor is still hidden" % what)
+        # What the shell writes next starts a row of its own: the status line was ended, not
+        # left under the cursor to be overwritten.
+        if line_ended:
+            row = next(r for r in screen.splitlines() if "[exit" in r)
+            rig.check(row.rstrip() == "[exit %d]" % code, "%s: the status line was left open:\n%s" % (what, screen))
         return code
 
     # Ctrl+C while a track plays.
@@ -51,6 +56,15 @@ def main():
     after_exit(t, "Ctrl+C")
     t.close()
 
+    # ESC: the normal shutdown.
+    t = terminal(prog, [tone])
+    t.wait_for("1. tone")
+    t.wait_for(" 0:01 ")
+    t.keys("Escape")
+    code = after_exit(t, "ESC")
+    rig.check(code == 0, "ESC: exit %d" % code)
+    t.close()
+
     # Signals from outside: those that ask the player to end, and the fatal ones. Each leaves
     # the terminal in its own mode with the cursor shown, and the exit status names the signal.
     for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1, signal.SIGALRM, signal.SIGPIPE,
@@ -59,7 +73,7 @@ def main():
         t.wait_for("1. tone")
         time.sleep(0.3)
         os.kill(player_pid(prog), sig)
-        code = after_exit(t, sig.name)
+        code = after_exit(t, sig.name, line_ended=sig not in (signal.SIGBUS, signal.SIGFPE))
         rig.check(code == 128 + sig, "%s: exit %d" % (sig.name, code))
         t.close()
 

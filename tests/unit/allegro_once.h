@@ -8,7 +8,8 @@
 #include <cstdlib>
 
 // Installs Allegro (SYSTEM_NONE) the first time; 0 on success, as install_allegro gives.
+// Texts are bytes, as the player has them (without this Allegro parses settings as UTF-8).
 inline int vorn_test_install_allegro() {
-    static const int result = install_allegro(SYSTEM_NONE, &errno, std::atexit);
+    static const int result = (set_uformat(U_ASCII), install_allegro(SYSTEM_NONE, &errno, std::atexit));
     return result;
 }
