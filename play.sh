@@ -7,9 +7,13 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/tools/setup.sh" "$here/build"
 
+# The player runs from a folder of its own, beside its own vorn.ini and example scripts, so
+# that the sound can be sent to a file without touching build/vorn.ini. It runs in the
+# current folder, so that the names given are found and screenshots land here.
 run_dir="$here/build/run"
 mkdir -p "$run_dir"
 cp "$here/build/vorn" "$here/build/vorn.ini" "$run_dir/"
+cp -r "$here/build/examples" "$run_dir/"
 
 args=("$@")
 if [ ${#args[@]} -eq 0 ]; then
@@ -35,7 +39,6 @@ if ! grep -q '^ *[0-9]' /proc/asound/cards 2>/dev/null; then
   echo "   play -t raw -r 44100 -e unsigned -b 16 -c 2 $out )"
 fi
 
-cd "$run_dir"
 set +e
-./vorn "${args[@]}"
+"$run_dir/vorn" "${args[@]}"
 exit $?
