@@ -97,6 +97,9 @@ bool keypad_selection() {
         if (n >= 0 && n < vorn_metaplaylist_size) {
             vorn_metaplaylist_select(n);
             vorn_track_number = 0;
+            // The GUI's Playlist window lists the playlist that now plays, as after the
+            // playlist actions.
+            vorn_gui_fill_playlist();
             return true;
         }
     } else if (n >= 0 && n < vorn_playlist_num_to_play) {
