@@ -1,6 +1,7 @@
 // The text-mode options menu before play: four settings switched with the digits 1 to 4,
 // two numbers changed by holding 5 or 6 with the main keyboard's + or -, ENTER to play
-// and ESC to leave the program. Changed lines are printed again in place.
+// and ESC to leave the program. Changed lines are printed again in place (below the others
+// where the terminal cannot take that).
 #include "gui/gui_state.h"
 
 #include "core/options.h"
@@ -8,12 +9,14 @@
 #include "core/state.h"
 #include "controls/controls.h"
 #include "platform/console.h"
+#include "platform/terminal.h"
 #include "platform/termkeys.h"
 
 #include <allegro.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +35,52 @@ const menu_switch switches[4] = {
     {"4. Black & White mode : %s\n", &black_and_white},
 };
 
+// Where the six lines stand: each as last printed, and whether a changed line is still
+// printed again in its own place. That needs escape sequences and lines that take one row
+// each; on a terminal narrower than a line (which then wraps onto two rows), with TERM=dumb
+// or into a file, a line whose text changed (not only its trailing blanks) is printed again
+// below the others instead, and so is every later one.
+char shown[7][128];
+bool in_place;
+
+// Line n (1..6) formatted into `text`; its length without the line feed.
+int format_line(char (&text)[128], const char *format, va_list args) {
+    std::vsnprintf(text, sizeof text, format, args);
+    int length = static_cast<int>(std::strlen(text));
+    if (length > 0 && text[length - 1] == '\n') --length;
+    return length;
+}
+
+// True when two lines read the same (trailing blanks and the line feed aside).
+bool same_text(const char *a, const char *b) {
+    auto visible = [](const char *t) {
+        std::size_t n = std::strlen(t);
+        while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\n')) --n;
+        return n;
+    };
+    const std::size_t n = visible(a);
+    return n == visible(b) && std::strncmp(a, b, n) == 0;
+}
+
+// True when every line from n on, as shown, and `length` more fit one row of the terminal.
+bool fit_rows(int n, int length) {
+    const int width = terminal::columns();
+    if (length >= width) return false;
+    for (int k = n; k <= 6; ++k)
+        if (static_cast<int>(std::strcspn(shown[k], "\n")) >= width) return false;
+    return true;
+}
+
+// Prints line n for the first time, below the lines before it.
+void show(int n, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void show(int n, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    format_line(shown[n], format, args);
+    va_end(args);
+    console::cprintf("%s", shown[n]);
+}
+
 // Prints line n (1..6) again where it stands: the cursor is on the row below line 6, so
 // line n is 7 - n rows up; the cursor goes back afterwards.
 void reprint(int n, const char *format, ...) __attribute__((format(printf, 2, 3)));
@@ -39,12 +88,18 @@ void reprint(int n, const char *format, ...) {
     char text[128];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    const int length = format_line(text, format, args);
     va_end(args);
-    const int row = console::wherey();
-    console::move_cursor(1, row - (7 - n));
-    console::cprintf("%s", text);
-    console::move_cursor(1, row);
+    in_place = in_place && terminal::escapes() && fit_rows(n, length);
+    if (in_place) {
+        const int row = console::wherey();
+        console::move_cursor(1, row - (7 - n));
+        console::cprintf("%s", text);
+        console::move_cursor(1, row);
+    } else if (!same_text(text, shown[n])) {
+        console::cprintf("%s", text);
+    }
+    std::memcpy(shown[n], text, sizeof text);
     std::fflush(stdout);
 }
 
@@ -95,9 +150,10 @@ void vorn_options_menu() {
     console::cprintf("Where a value is required, hold down the appropriate number, and \n");
     console::cprintf("use the + and - keys (not keypad) to alter the value.\n\n");
     console::cprintf("Press ENTER when you are ready to begin, or press ESC to quit.\n\n");
-    for (const menu_switch &s : switches) console::cprintf(s.format, on_off(*s.setting));
-    console::cprintf("5. Tracks to play     : %d      \n", vorn_playlist_num_to_play);
-    console::cprintf("6. Playback quality   : %d      \n", playback_quality);
+    in_place = true;
+    for (int i = 0; i < 4; ++i) show(i + 1, switches[i].format, on_off(*switches[i].setting));
+    show(5, "5. Tracks to play     : %d      \n", vorn_playlist_num_to_play);
+    show(6, "6. Playback quality   : %d      \n", playback_quality);
     std::fflush(stdout);
 
     if (!_vorn_menu_can_be_answered()) {

@@ -31,7 +31,7 @@ void gotoxy(int x, int y) {
 void move_cursor(int x, int y) {
     int rows = y - cursor_row;
     cursor_row = y;
-    if (!terminal::stdout_is_tty()) return;
+    if (!terminal::escapes()) return;
     if (rows < 0) std::printf("\033[%dA", -rows);
     if (rows > 0) std::printf("\033[%dB", rows);
     std::printf("\r");

@@ -17,7 +17,7 @@ void _setcursortype(int shape);
 void gotoxy(int x, int y);
 // Moves the cursor to column x of tracked row y by steps from the tracked row (up or down,
 // then across), so that it reaches the right line wherever the tracked rows lie on the
-// real screen; remembers the row. Writes nothing when stdout is not a terminal.
+// real screen; remembers the row. Writes nothing where escape sequences are not written.
 void move_cursor(int x, int y);
 // The tracked cursor row (1-based); never asks the terminal.
 int wherey();

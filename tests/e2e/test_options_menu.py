@@ -1,8 +1,12 @@
 """The options menu ("-m") in a terminal: its text, the digits 1 to 4 switching their
 lines in place, 5 and 6 held with + (or =) and - changing the tracks to play and the
 playback quality within their bounds, ENTER starting play with the changed settings, and
-ESC ending the program with exit code 0 before anything plays."""
+ESC ending the program with exit code 0 before anything plays. Where a line cannot be
+printed again in place (a terminal narrower than the lines, TERM=dumb), a changed line is
+printed below the others, with no escape sequence written for a dumb terminal."""
 import os
+import re
+import subprocess
 import sys
 import time
 
@@ -51,10 +55,40 @@ def type_keys(t, text):
     time.sleep(0.5)
 
 
+def without_moves(p):
+    """A terminal 30 columns wide (the lines 5 and 6 wrap onto a second row) and a dumb one:
+    the six lines stay as first printed, each change is printed below them, and nothing but
+    text reaches the dumb terminal."""
+    first = ["1. Random play        : OFF", "2. Graphical output   : OFF", "3. Sync to beats      : OFF",
+             "4. Black & White mode : OFF", "5. Tracks to play     : 3", "6. Playback quality   : 4"]
+    for kind, options in (("30 columns", {"width": 30}), ("TERM=dumb", {"before": "export TERM=dumb"})):
+        t = rig.Tmux(p, ["a.mp3", "b.mp3", "c.mp3", "-m"], height=50, **options)
+        t.wait_for("6. Playback quality")
+        raw = p.path("menu-%d.out" % len(kind))
+        subprocess.run(["tmux", "-S", t.sock, "pipe-pane", "-o", "cat > '%s'" % raw], check=True)
+        for keys in ("1", "5-", "6-"):
+            type_keys(t, keys)
+        t.wait_for("6. Playback quality   : 3")
+        lines = [l.rstrip() for l in t.screen().splitlines() if re.match(r"[1-6]\. ", l)]
+        rig.check(lines[:6] == first, "%s: the first six lines changed:\n%s" % (kind, t.screen()))
+        rig.check(lines[6:] == ["1. Random play        : ON", "5. Tracks to play     : 2", "6. Playback quality   : 3"],
+                  "%s: the changed lines are not below the others:\n%s" % (kind, t.screen()))
+        if kind == "TERM=dumb":
+            with open(raw, "rb") as f:
+                out = f.read()
+            rig.check(b"1. Random play        : ON" in out and b"\x1b" not in out,
+                      "escape sequences written to a dumb terminal: %r" % out)
+        t.keys("Escape")
+        code = t.exit_code()
+        rig.check(code == 0, "%s: ESC should end the program with 0, exit code %d" % (kind, code))
+        t.close()
+
+
 def main():
     p = rig.Program()
     for name in ("a", "b", "c"):
         rig.make_mp3(p.path(name + ".mp3"), rig.TONES[name], 3)
+    without_moves(p)
 
     # ESC: exit code 0, nothing played
     t = rig.Tmux(p, ["a.mp3", "-m"], height=40)
