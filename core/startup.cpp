@@ -13,6 +13,7 @@
 #include "core/playlist.h"
 #include "core/sleep.h"
 #include "core/state.h"
+#include "core/statusline.h"
 #include "core/timetext.h"
 #include "gui/gui.h"
 #include "platform/alsaquiet.h"
@@ -79,6 +80,7 @@ void vorn_core_reset() {
     vorn_time_reset();
     vorn_id3_reset();
     vorn_sleep_reset();
+    vorn_status_line_forget();
 }
 
 // Sets every subsystem's program-start values, which the settings and the command line then

@@ -89,7 +89,9 @@ TEST_F(ScriptEngine, UnresolvedImportFailsAtInstanceCreation) {
 }
 
 TEST_F(ScriptEngine, ANameRegisteredAgainReplacesTheEarlierOne) {
-    static int32_t first = 1, second = 2;
+    static int32_t first, second;
+    first = 1;
+    second = 2;
     scRegister_Symbol("value", &first);
     scRegister_Symbol("value", &second);
     scInstance i = instance("import int results[16];\nimport int value;\nvoid f(void) { results[0] = value; value = 7; }\n");

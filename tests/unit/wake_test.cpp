@@ -45,16 +45,33 @@ TEST(Wake, WhatEndsAWait) {
     EXPECT_EQ(wake::wait(), wake::WOKE_AT_ONCE);
 }
 
-wake::time_point soon() { return wake::clock::now() + 5ms; }
+// A source that counts how often a wait asked it.
+std::atomic<int> times_asked{0};
+wake::time_point soon() {
+    ++times_asked;
+    return wake::clock::now() + 5ms;
+}
 
+// Counted, not timed: a timer callback left running by another test in the same process may
+// end a wait early, but every wait still asks each source once.
 TEST(Wake, SourcesAreAskedAtEveryWait) {
+    wake::init();
+    wake::wait_ms(0);  // nothing left over from earlier tests
     wake::add_source(soon);
     wake::add_source(soon);  // once only
-    EXPECT_EQ(wake::wait(), wake::WOKE_DEADLINE);
-    EXPECT_EQ(wake::wait(), wake::WOKE_DEADLINE);
+    times_asked = 0;
+    int waits = 0;
+    bool ended_by_source = false;
+    while (!ended_by_source && waits < 5) {
+        ended_by_source = wake::wait() == wake::WOKE_DEADLINE;
+        ++waits;
+    }
+    EXPECT_TRUE(ended_by_source);
+    EXPECT_EQ(times_asked, waits);
     wake::remove_source(soon);
     wake::notify();
-    EXPECT_EQ(wake::wait(), wake::WOKE_EVENT);
+    EXPECT_EQ(wake::wait() & wake::WOKE_EVENT, wake::WOKE_EVENT);
+    EXPECT_EQ(times_asked, waits);
 }
 
 // The terminal key layer's deadline: a lone ESC once its wait is over, a held key once its
