@@ -2,6 +2,8 @@
 // reads (paranoia on a device, plain raw reads from an image).
 #include "platform/cddisc.h"
 
+#include "platform/cdsheet.h"
+
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 #include <cdio/mmc.h>
@@ -29,14 +31,10 @@ long long now_ms() {
 }
 
 // Opens `source` with the driver its kind calls for: the device driver for a device node, the
-// image drivers (CUE/BIN, cdrdao TOC, NRG) for a file.
+// image drivers (CUE/BIN, cdrdao TOC, NRG) for a file (platform/cdsheet.h).
 CdIo_t *open_cdio(const std::string &source, bool image) {
     if (!image) return cdio_open(source.c_str(), DRIVER_DEVICE);
-    for (driver_id_t d : {DRIVER_BINCUE, DRIVER_CDRDAO, DRIVER_NRG}) {
-        if (!cdio_have_driver(d)) continue;
-        if (CdIo_t *p = cdio_open(source.c_str(), d)) return p;
-    }
-    return nullptr;
+    return cdsheet::open_image(source);
 }
 
 }  // namespace
