@@ -6,6 +6,8 @@
 #include "core/state.h"
 #include "platform/wake.h"
 
+#include <atomic>
+
 // The CD track at cd_position in the order in use; 0 while the position lies outside the list
 // (between a move and the advance that follows it).
 int vorn_cd_current_track() {
@@ -35,8 +37,17 @@ void vorn_cd_next_track() {
     track_end_flag = 1;
 }
 
-// Counts one second of the current CD track (Allegro's timer thread).
+// Counts one second of the current CD track (Allegro's timer thread). Allegro's timer calls a
+// callback once for every period that has passed by the wall clock: after the player was
+// stopped (Ctrl+Z, SIGSTOP) and continued, the seconds it stood still arrive at once, back to
+// back, while the disc stood still as well. A tick that comes much later than a second after
+// the one before (the first of such a burst) or much sooner (the others) is not counted, so
+// the clock goes on from where it stopped.
 void vorn_cd_tick() {
+    static std::atomic<long long> last_tick_ms{-1};
+    const long long now = wake::now_ms();
+    const long long last = last_tick_ms.exchange(now);
+    if (last >= 0 && (now - last < 250 || now - last >= 1500)) return;
     ++cd_seconds;
     wake::notify();
 }

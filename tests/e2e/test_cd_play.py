@@ -3,8 +3,11 @@ order (their tones in turn) with the mode's status line and then goes on with th
 on the command line; "-cd -r" plays each track once in a shuffled order; without a drive the
 mode ends the program with its message and 255. Without a file "-cd" ends with 0. SIGTERM
 while the disc plays ends the player by that signal, also when the CD loop never waits
-(`yield_cpu = no`)."""
+(`yield_cpu = no`). A player stopped (SIGSTOP, as Ctrl+Z does) and continued goes on with the
+track's clock where it stopped, as the disc does."""
 import os
+import re
+import select
 import signal
 import subprocess
 import sys
@@ -68,6 +71,40 @@ def signal_ends_the_disc(cue):
         rig.check(b"Shutting down Allegro" not in err, "the library's handler ran: %r" % err)
 
 
+def read_until(proc, got, pattern, seconds):
+    """Reads the player's output into `got` (bytes) until `pattern` matches it or the time is up;
+    the output so far."""
+    fd = proc.stdout.fileno()
+    end = time.time() + seconds
+    while time.time() < end and not re.search(pattern, got):
+        if not select.select([fd], [], [], max(0.0, end - time.time()))[0]:
+            break
+        chunk = os.read(fd, 4096)
+        if not chunk:
+            break
+        got += chunk
+    return got
+
+
+def stop_keeps_the_clock(cue):
+    """Stopped for three seconds at 0:02 and continued, the clock goes on from 0:02 (the disc
+    stood still too): about a second later it shows 0:03, not the stopped seconds on top."""
+    p = rig.Program()
+    proc = subprocess.Popen([p.exe, "-cd"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, env=p.env({"VORN_CDROM": cue}), cwd=p.dir)
+    got = read_until(proc, b"", rb" 0:02 : CD TRACK 2", 15)
+    rig.check(b" 0:02 : CD TRACK 2" in got, "no CD status line: %r" % got[-300:])
+    proc.send_signal(signal.SIGSTOP)
+    time.sleep(3.0)
+    proc.send_signal(signal.SIGCONT)
+    got = read_until(proc, got, rb" 0:04 : CD TRACK 2", 1.6)
+    proc.send_signal(signal.SIGTERM)
+    proc.communicate(timeout=15)
+    shown = re.findall(rb"(\d+:\d\d) : CD TRACK 2", got)
+    rig.check(shown and shown[-1] in (b" 0:03", b"0:03"),
+              "1.6 s after a stop of 3 s at 0:02 the clock should show 0:03, it shows %s" % shown[-3:])
+
+
 def main():
     p = rig.Program()
     cue = cdimage.write(p.dir, TONES, 2.0)
@@ -96,6 +133,7 @@ def main():
     rig.check(len(runs) == 4 and heard == TONES, "-cd -r should play each track once: %s" % runs)
 
     signal_ends_the_disc(cue)
+    stop_keeps_the_clock(cdimage.write(p.dir, [440], 12.0))
     print("ok")
 
 
