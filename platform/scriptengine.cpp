@@ -6,9 +6,11 @@
 
 #include "platform/scriptguard.h"
 #include "platform/scriptsource.h"
+#include "platform/scriptwatch.h"
 
 #include <libtcc.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The compiler's own folder (its headers in include/ and its support library libtcc1.a),
@@ -125,15 +128,31 @@ void scRegister_Symbol(const char *name, const void *address) {
     if (name) symbols[name] = address;
 }
 
-// Reads the file (a read failure touches no error text), translates it, and compiles it once
-// to find its faults; the image keeps the translated text for its instances.
+// Reads the file (a missing one touches no error text; one that is there but cannot be read,
+// such as a directory, says why), translates it, and compiles it once to find its faults; the
+// image keeps the translated text for its instances.
 scScript scCompile_File(const char *path) {
     if (!path) return nullptr;
+    struct stat st {};
+    if (::stat(path, &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) set_error(std::string(path) + ": " + std::strerror(errno));
+        return nullptr;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        set_error(std::string(path) + ": is a directory, not a script file");
+        return nullptr;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
+    if (!in) {
+        set_error(std::string(path) + ": " + std::strerror(errno));
+        return nullptr;
+    }
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) return nullptr;
+    if (in.bad()) {
+        set_error(std::string(path) + ": the file could not be read");
+        return nullptr;
+    }
 
     auto *image = new scScript_;
     image->path = path;
@@ -224,7 +243,11 @@ scCall_Result scCall_Instance(scInstance instance, scEntry entry) {
         return SC_CALL_SKIPPED;
     }
     instance->running = true;
-    int sig = scriptguard::run(run_entry, &entry);
+    int sig;
+    {
+        scriptwatch::call watched(instance->path.c_str(), name);
+        sig = scriptguard::run(run_entry, &entry);
+    }
     instance->running = false;
     if (sig != 0) {
         instance->crashed = true;

@@ -15,7 +15,9 @@
 // entry, and an instance binds what is registered when it is created.
 //
 // Every call runs under a fault guard (scriptguard.h): a script that faults does not take the
-// program down; the call reports it and the error text names the script and the fault.
+// program down; the call reports it and the error text names the script and the fault. And
+// every call is watched (scriptwatch.h): one that never returns does not keep a signal's
+// request from ending the program.
 #pragma once
 
 #include <cstddef>
@@ -50,8 +52,8 @@ void scInitialize();
 // Makes `address` importable under `name`; a name registered again now means the new address.
 void scRegister_Symbol(const char *name, const void *address);
 // Compiles the script file `path`. The image, or null: a faulty script leaves the reason in
-// the error text (with the file and line), a file that cannot be read leaves the error text as
-// it was.
+// the error text (with the file and line), a missing file leaves the error text as it was, and
+// one that is there but cannot be read (a directory) leaves its reason.
 scScript scCompile_File(const char *path);
 // A ready instance of `image` whose imports are bound to the registered symbols and whose
 // globals hold their initial values; null (bad image, unresolved import) with the reason in the

@@ -10,6 +10,8 @@
 // terminal and hands it on.
 #pragma once
 
+#include "platform/scriptwatch.h"
+
 namespace scriptguard {
 
 // Calls fn(); 0 when it returned, or the number of the signal of a fault inside it. Calls may
@@ -19,7 +21,8 @@ int run(void (*fn)(void *), void *context);
 const char *describe(int sig);
 
 // While one lives on this thread, faults are the host's own again, not the script's that
-// called the host (the script delay, which runs the player's controls and decoder).
+// called the host (the script delay, which runs the player's controls and decoder); and the
+// script watch (scriptwatch.h) leaves a signal's request to the player's own waits.
 class host_section {
 public:
     host_section();
@@ -29,6 +32,7 @@ public:
 
 private:
     void *saved_;
+    scriptwatch::host watch_;  // the player sees a signal's request itself meanwhile
 };
 
 }  // namespace scriptguard

@@ -51,6 +51,8 @@ stream_watch watches[MAX_STREAMS] = {};
 std::mutex watch_lock;
 
 std::atomic<int> requested{0};
+// Called by request_signal() after raising the request (on_request).
+std::atomic<void (*)()> request_hook{nullptr};
 
 // The half of its sample a stream's voice now plays (0 or 1); -1 when it does not play.
 int playing_half(const AUDIOSTREAM *s) {
@@ -233,7 +235,10 @@ void request_signal(int sig) {
     int none = 0;
     requested.compare_exchange_strong(none, sig);
     notify();
+    if (void (*hook)() = request_hook.load()) hook();
 }
+
+void on_request(void (*hook)()) { request_hook = hook; }
 
 int requested_signal() { return requested.load(); }
 

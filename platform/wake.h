@@ -96,6 +96,10 @@ void check_streams();
 void request_signal(int sig);
 // The requested signal; 0 while none.
 int requested_signal();
+// A function request_signal() calls (in the signal handler, so it must be async-signal-safe)
+// after raising the request: for a part of the player that must act on a request although
+// the foreground cannot (platform/scriptwatch.h). Null calls nothing.
+void on_request(void (*hook)());
 // When a signal was requested: leaves through the clean path (never returns). Loops that do
 // not wait on a pass (`yield_cpu` off) call this once per pass.
 void check_signal();

@@ -1,6 +1,7 @@
 """Driver scripts that cannot run: "-indrv" or "-lcd" without a driver key, a script with a
-syntax error, one with an import nobody registered, and one that crashes while the music
-plays, which must leave the terminal in its own mode with the cursor shown."""
+syntax error, one with an import nobody registered, one that crashes while the music plays,
+which must leave the terminal in its own mode with the cursor shown, and one caught in an
+endless loop, which Ctrl+C must still end (the terminal restored likewise)."""
 import re
 
 import rig
@@ -59,10 +60,30 @@ def crash_restores_the_terminal():
     t.close()
 
 
+def endless_loop_ends_on_ctrl_c():
+    prog = rig.Program(ini={("input", "driver"): "spin.c"})
+    tone = rig.make_mp3(prog.path("tone.mp3"), seconds=20)
+    with open(prog.path("spin.c"), "w") as f:
+        f.write("import int printf(const char *format, ...);\nint polls;\nvoid input_driver_poll(void)\n{\n"
+                "    if (++polls == 5) {\n        printf(\"spinning\\n\");\n        for (;;)\n            ;\n    }\n}\n")
+    t = rig.Tmux(prog, [tone, "-indrv"], before="trap : INT", after=TERMINAL_MODE)
+    t.wait_for("spinning")
+    t.keys("C-c")
+    code = t.exit_code(10)
+    screen = t.wait_for("echo")
+    rig.check(code == 130, "Ctrl+C in an endless loop: exit %d\n%s" % (code, screen))
+    rig.check("spin.c: the script did not return from input_driver_poll" in screen, "the message:\n" + screen)
+    mode = screen.split("[exit", 1)[1]
+    rig.check("-icanon" not in mode and "-echo" not in mode, "the terminal was left in raw mode:\n" + screen)
+    rig.check(t.cursor_visible(), "the cursor is still hidden")
+    t.close()
+
+
 def main():
     no_driver_key()
     syntax_error_and_unresolved_import()
     crash_restores_the_terminal()
+    endless_loop_ends_on_ctrl_c()
     print("ok")
 
 

@@ -1,16 +1,25 @@
 // The script engine over libtcc: compile errors name the file and line, a missing file
 // leaves the error text alone, imports bind at instance creation (and an unresolved one
 // fails there), a name registered again is replaced, a nested call does nothing, `long` is
-// 32 bits wide, and a script that faults comes back as a crashed call.
+// 32 bits wide, a script that faults comes back as a crashed call, and one that never returns
+// is ended by a signal's request.
 #include "platform/scriptengine.h"
+#include "platform/scriptguard.h"
 #include "platform/scriptrt.h"
+#include "platform/scriptwatch.h"
+#include "platform/wake.h"
 #include "tests/unit/dosfs_tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 using namespace scriptengine;
 
@@ -18,6 +27,22 @@ namespace {
 
 // What the scripts of these tests write for the test to read.
 int32_t results[16];
+
+// A host function that waits as the scripts' delay does: it sees a signal's request itself and
+// leaves by its own way (exit code 3).
+void host_wait() {
+    scriptguard::host_section host;
+    if (wake::requested_signal()) std::exit(3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// SIGTERM's request, raised from another thread a little after the script started.
+void request_soon() {
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        wake::request_signal(SIGTERM);
+    }).detach();
+}
 
 class ScriptEngine : public ::testing::Test {
 protected:
@@ -73,6 +98,13 @@ TEST_F(ScriptEngine, MissingFileLeavesTheErrorTextAsItWas) {
     ASSERT_FALSE(earlier.empty());
     EXPECT_EQ(scCompile_File(dir_.at("none.c").c_str()), nullptr);
     EXPECT_EQ(earlier, scLast_Error_Text());
+}
+
+// A directory named as the script is no script: it fails with its reason, not as an empty one.
+TEST_F(ScriptEngine, ADirectoryIsNoScript) {
+    dir_.mkdir("drivers");
+    EXPECT_EQ(scCompile_File(dir_.at("drivers").c_str()), nullptr);
+    EXPECT_EQ(std::string(scLast_Error_Text()), dir_.at("drivers") + ": is a directory, not a script file");
 }
 
 TEST_F(ScriptEngine, UnresolvedImportFailsAtInstanceCreation) {
@@ -230,6 +262,34 @@ TEST_F(ScriptEngine, TheErrorTextFitsItsBuffer) {
     scScript s = compile("import int " + name + "(void);\nvoid f(void) { " + name + "(); }\n");
     EXPECT_EQ(scCreate_Instance(s, nullptr), nullptr);
     EXPECT_EQ(std::strlen(scLast_Error_Text()), SC_ERROR_TEXT_SIZE - 1);
+}
+
+// A script that never comes back to the player is ended by a signal's request after the
+// watch's patience, with a line naming it: the process ends by that signal. One that keeps
+// calling the player's waits is left to the player, which leaves its own way.
+TEST_F(ScriptEngine, AScriptThatNeverReturnsIsEndedByASignalsRequest) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    scRegister_Symbol("host_wait", reinterpret_cast<const void *>(&host_wait));
+    scInstance i = instance("import void host_wait(void);\nvoid spin(void) { for (;;) ; }\n"
+                            "void wait(void) { for (;;) host_wait(); }\n");
+    ASSERT_NE(i, nullptr);
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);
+            ::alarm(10);  // a script the watch missed fails the test instead of hanging it
+            scriptwatch::set_patience(200);
+            request_soon();
+            call(i, "spin");
+        },
+        ::testing::KilledBySignal(SIGTERM), "test.c: the script did not return from spin\n");
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            scriptwatch::set_patience(200);
+            request_soon();
+            call(i, "wait");
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 }  // namespace
