@@ -82,11 +82,17 @@ void vorn_sleep_init(int minutes) {
 // The foreground half of the fade step (see sleep.h). Requests that piled up while the
 // loop was busy make one step, so the fade keeps its pace of one step per half second.
 void vorn_sleep_poll() {
-    if (!vorn_sleep_state.fade_requests.exchange(0)) return;
-    if (vorn_volume > 0)
-        vorn_sleep_services.volume_down();
-    else
+    if (vorn_sleep_state.faded_out) {
         quit_flag = -1;
+        return;
+    }
+    if (!vorn_sleep_state.fade_requests.exchange(0)) return;
+    if (vorn_volume > 0) {
+        vorn_sleep_services.volume_down();
+    } else {
+        vorn_sleep_state.faded_out = 1;
+        quit_flag = -1;
+    }
 }
 
 // Disarmed, no fade, no request waiting, and Allegro's timer service with the player's
@@ -96,6 +102,7 @@ void vorn_sleep_reset() {
     vorn_sleep_state.minutes_total = 0;
     vorn_sleep_state.minutes_counted = 0;
     vorn_sleep_state.fade_requests = 0;
+    vorn_sleep_state.faded_out = 0;
     vorn_sleep_services = {allegro_install_int_ex, allegro_remove_int, util_volume_down};
 }
 

@@ -31,6 +31,9 @@ void vorn_sleep_init(int minutes);
 // Carries out, in the foreground, the fade step the timer asked for (at most one per call):
 // util_volume_down while vorn_volume is above 0, else quit_flag = -1. Every foreground loop
 // (track loop, CD loop, script delay) calls it once per pass; it does nothing otherwise.
+// Once the fade has asked for the quit, every call asks again: when the fade ended the CD
+// mode, the files named after it end at their first pass instead of being heard until the
+// next half-second tick.
 void vorn_sleep_poll();
 
 // Timer callback, once a minute while armed: counts the minutes and calls sleep_expired on
@@ -59,6 +62,7 @@ struct sleep_timer_state {
     std::atomic<int> minutes_total;    // minutes to count before expiry (0: disarmed)
     std::atomic<int> minutes_counted;  // minute ticks seen since the timer was armed
     std::atomic<int> fade_requests;    // fade ticks not yet carried out by vorn_sleep_poll
+    std::atomic<int> faded_out;        // the fade reached volume 0 and asked for the quit
 };
 extern sleep_timer_state vorn_sleep_state;
 

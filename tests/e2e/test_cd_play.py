@@ -88,7 +88,7 @@ def read_until(proc, got, pattern, seconds):
 
 def stop_keeps_the_clock(cue):
     """Stopped for three seconds at 0:02 and continued, the clock goes on from 0:02 (the disc
-    stood still too): about a second later it shows 0:03, not the stopped seconds on top."""
+    stood still too): a second later it shows 0:03, not the stopped seconds on top."""
     p = rig.Program()
     proc = subprocess.Popen([p.exe, "-cd"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, env=p.env({"VORN_CDROM": cue}), cwd=p.dir)
@@ -97,12 +97,12 @@ def stop_keeps_the_clock(cue):
     proc.send_signal(signal.SIGSTOP)
     time.sleep(3.0)
     proc.send_signal(signal.SIGCONT)
-    got = read_until(proc, got, rb" 0:04 : CD TRACK 2", 1.6)
+    got = read_until(proc, got, rb" 0:04 : CD TRACK 2", 1.3)
     proc.send_signal(signal.SIGTERM)
     proc.communicate(timeout=15)
     shown = re.findall(rb"(\d+:\d\d) : CD TRACK 2", got)
     rig.check(shown and shown[-1] in (b" 0:03", b"0:03"),
-              "1.6 s after a stop of 3 s at 0:02 the clock should show 0:03, it shows %s" % shown[-3:])
+              "1.3 s after a stop of 3 s at 0:02 the clock should show 0:03, it shows %s" % shown[-3:])
 
 
 def main():

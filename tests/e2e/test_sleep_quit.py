@@ -1,12 +1,18 @@
 """The sleep timer, two players side by side for one minute of play that would otherwise go
 on for ever (-c): "-sleep 1" with sleep_fade = no ends play through the normal shutdown
 (exit 0) after one minute; with sleep_fade = yes the volume first steps down every half
-second (here 40 in steps of 10), and only then does play end, also with exit 0."""
+second (here 40 in steps of 10), and only then does play end, also with exit 0. A third
+player beside them fades a disc out the same way ("-cd -sleep 1" with a file after the disc):
+the fade ends the CD mode, and the file named after it is not heard at all."""
+import os
 import re
 import statistics
+import sys
 import time
 
-import rig
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdimage  # noqa: E402
+import rig  # noqa: E402
 
 
 def track_lines(out):
@@ -20,9 +26,15 @@ def main():
     tone_a = rig.make_mp3(plain.path("tone.mp3"), seconds=4.0)
     tone_b = rig.make_mp3(fade.path("tone.mp3"), seconds=4.0)
 
+    disc = rig.Program(ini={("options", "sleep_fade"): "yes", ("options", "vol_up_down_speed"): "10",
+                            ("sound", "digi_volume"): "40"})
+    cue = cdimage.write(disc.dir, [440, 440], 20.0)
+    after_disc = rig.make_mp3(disc.path("after.mp3"), freq=880, seconds=4.0)
+
     start = time.time()
     p_plain = plain.start(["-c", "-sleep", "1", tone_a])
     p_fade = fade.start(["-c", "-sleep", "1", tone_b])
+    p_disc = disc.start(["-cd", "-c", "-sleep", "1", after_disc], env={"VORN_CDROM": cue})
     procs = {"no fade": p_plain, "fade": p_fade}
     took, outs = {}, {}
     for name, p in procs.items():
@@ -55,7 +67,24 @@ def main():
     last = statistics.median(levels[end - 6:end + 1])    # the last steps of the fade
     rig.check(last < full * 0.6, "fade: the level did not fall before the end (%.0f, then %.0f)"
               % (full, last))
-    print("ok (no fade %.1f s, fade %.1f s)" % (took["no fade"], took["fade"]))
+
+    try:
+        out, err = p_disc.communicate(timeout=120)
+    except Exception:
+        p_disc.kill()
+        rig.fail("disc: play did not end within 120 s")
+    took_disc = time.time() - start
+    rig.check(p_disc.returncode == 0, "disc: exit %d after %.1f s\n%s"
+              % (p_disc.returncode, took_disc, out.decode("latin-1")[-1500:]))
+    rig.check(61.5 <= took_disc <= 67.0, "disc: play ended after %.1f s" % took_disc)
+    left, _ = disc.captured()
+    heard = [(i / 10.0, round(rig.frequency(left, i * 4410, (i + 1) * 4410)))
+             for i, v in enumerate(rig.window_levels(left)) if v > 100]
+    disc_heard = [t for t, f in heard if abs(f - 440) < 30]
+    rig.check(len(disc_heard) > 550, "disc: the disc was heard for %.1f s only" % (len(disc_heard) / 10.0))
+    rig.check(not [t for t, f in heard if abs(f - 880) < 30],
+              "disc: the file after the faded disc was heard: %s" % heard[-12:])
+    print("ok (no fade %.1f s, fade %.1f s, disc %.1f s)" % (took["no fade"], took["fade"], took_disc))
 
 
 main()

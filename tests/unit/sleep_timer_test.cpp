@@ -186,10 +186,16 @@ TEST_F(Sleep, FadeStepsDownThenQuits) {
     fade_steps(1);  // the step after the volume reached 0
     EXPECT_EQ(quit_flag.load(), -1);
     EXPECT_EQ(volume_down_calls, 3);
-    // The clock stays: the quit is asked for again after start-up cleared it.
+    // The quit is asked for again after start-up cleared it (the fade ended the CD mode): at
+    // the next pass already, not only at the next tick, so the files after the disc are not
+    // heard meanwhile.
+    quit_flag = 0;
+    vorn_sleep_poll();
+    EXPECT_EQ(quit_flag.load(), -1);
     quit_flag = 0;
     fade_steps(1);
     EXPECT_EQ(quit_flag.load(), -1);
+    EXPECT_EQ(volume_down_calls, 3);
 }
 
 TEST_F(Sleep, FullVolumeTakes255Steps) {
