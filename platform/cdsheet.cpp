@@ -144,7 +144,12 @@ std::string beside(const std::string &sheet, const std::string &name) {
     const bool from_root = !name.empty() && (name[0] == '/' || name[0] == '\\' ||
                                              (name.size() > 1 && name[1] == ':'));
     const std::string path = from_root ? name : directory_of(sheet) + "/" + name;
-    return dosfs::resolve(path.c_str());
+    const std::string resolved = dosfs::resolve(path.c_str());
+    if (dosfs::exists(resolved.c_str())) return resolved;
+    // A sheet made on another machine may name the file where it was there ("C:\Rips\a.bin",
+    // "../old/a.bin"): the file of that name beside the sheet stands for it.
+    const std::string here = dosfs::resolve((directory_of(sheet) + "/" + dosfs::get_filename(name.c_str())).c_str());
+    return dosfs::exists(here.c_str()) ? here : resolved;
 }
 
 // A sheet whose data file is one file goes to libcdio so that it reads that file; a sheet of

@@ -28,7 +28,8 @@ kind kind_of(const std::string &path);
 std::vector<std::string> files(const std::string &text, kind k);
 
 // The path of the file `name` that the sheet at `sheet` names: DOS path rules (backslashes,
-// a drive letter, names in another letter case), relative to the sheet's directory.
+// a drive letter, names in another letter case), relative to the sheet's directory; when no
+// file is there, the file of that name (its last component) in the sheet's directory.
 std::string beside(const std::string &sheet, const std::string &name);
 
 // Opens the image file `path` with libcdio; null when it cannot be read as a disc image (a

@@ -48,7 +48,8 @@ heard open_and_listen(const std::string &path) {
 cd_image::image three_tracks(const temp_dir &dir) { return cd_image::write(dir, 0, {{440, 75}, {660, 75}, {880, 75}}); }
 
 // Whatever the sheet and its BIN file are called, and wherever the player runs from, the
-// image plays the file the sheet names, track by track.
+// image plays the file the sheet names (or, when that path is not there, the file of its name
+// beside the sheet), track by track.
 TEST(DiscImages, TheSheetNamesTheDataFile) {
     struct sheet_case {
         const char *what;
@@ -61,6 +62,7 @@ TEST(DiscImages, TheSheetNamesTheDataFile) {
         {"a BIN named otherwise", "album.cue", "Album (Disc 1).bin", "Album (Disc 1).bin", ""},
         {"the names in other letter cases", "ALBUM.CUE", "album.bin", "ALBUM.BIN", ""},
         {"a BIN of the sheet's name beside the one named", "album.cue", "real.bin", "real.bin", "album.bin"},
+        {"a path of the machine the sheet was made on", "album.cue", "", "C:\\Rips\\Disc.BIN", ""},
         {"a TOC file", "album.toc", "", "", ""},
     };
     for (const sheet_case &c : cases) {
