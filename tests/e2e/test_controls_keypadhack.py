@@ -1,13 +1,25 @@
 """With "-keypadhack" the keys come one character at a time through the console reads:
-Enter (carriage return) goes to the next track, "*" pauses and resumes through the
-keypad-hack table's ASTERISK, the digits other than 4 and 6 type a track number through the
-keypad keys the table gives them (bound in the shipped key map), and a lone ESC quits."""
+Enter (carriage return) goes to the next track, "." (the table's DELETE) back to the previous
+one, "*" pauses and resumes through the keypad-hack table's ASTERISK, the digits other than 4
+and 6 type a track number through the keypad keys the table gives them (bound in the shipped
+key map), and a lone ESC quits."""
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rig  # noqa: E402
+
+
+def wait_latest(t, text, before, timeout=10):
+    """Waits until `text` shows on the screen below the last `before`."""
+    end = time.time() + timeout
+    while time.time() < end:
+        s = t.screen()
+        if s.rfind(text) > s.rfind(before):
+            return
+        time.sleep(0.1)
+    rig.fail("%r did not follow %r; screen:\n%s" % (text, before, t.screen()))
 
 
 def main():
@@ -19,6 +31,12 @@ def main():
     time.sleep(1)
     t.keys("Enter")
     t.wait_for("2. b")
+    time.sleep(1)
+    t.keys(".", literal=True)
+    wait_latest(t, "1. a", "2. b")
+    time.sleep(1)
+    t.keys("Enter")
+    wait_latest(t, "2. b", "1. a")
     time.sleep(1)
     # Digits: each run shows in the status line until the time-out takes it (out of range
     # with two tracks, so it is dropped and play goes on).
