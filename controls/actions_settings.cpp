@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "core/playlist.h"
 #include "core/state.h"
+#include "core/statusline.h"
 #include "core/timetext.h"
 #include "gui/gui.h"
 #include "platform/textsafe.h"
@@ -179,6 +180,8 @@ int util_graphics_toggle() {
     if (graphical_output) {
         graphical_output = 0;
         vorn_gfx_exit();
+        // The text screen still shows the status line of before the graphics, open on its row.
+        vorn_status_line_end();
         std::printf("%s\n", textsafe::printable(vorn_filename).c_str());
         if (show_file_info) std::printf("%s\n", textsafe::printable(file_info_text).c_str());
     } else {

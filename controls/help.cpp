@@ -4,6 +4,7 @@
 
 #include "core/options.h"
 #include "core/state.h"
+#include "core/statusline.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "platform/textsafe.h"
@@ -26,6 +27,9 @@ void heading(const char *text) {
 // Shows the help screen on the text screen (not over graphics, the GUI or the LCD).
 int util_help() {
     if (!vorn_text_display()) return 0;
+    // The status line is open on its row: without a clearing (TERM=dumb) the help would start
+    // over it, and after one the same line must be written again.
+    vorn_status_line_end();
     console::clrscr();
     heading("Standard keys:\n\r");
     std::printf("ESC     = Quit VORN                          F1 = Display this help   \n");

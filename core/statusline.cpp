@@ -43,6 +43,15 @@ void vorn_status_line(const char *text) {
     std::fflush(stdout);
 }
 
+void vorn_status_line_end() {
+    if (line_open) {
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+    }
+    last_line.clear();
+    line_open = false;
+}
+
 // The next line is written whatever it holds. A track line has been printed below the last
 // status line by then, so no line stays open.
 void vorn_status_line_forget() {

@@ -10,3 +10,8 @@
 void vorn_status_line(const char *text);
 // Forgets the line written last, so the next one is written whatever it holds (track start).
 void vorn_status_line_forget();
+// Ends a status line still open on its row with a newline (so that text printed next starts on
+// a row of its own instead of over the line) and forgets it, so the next one is written again.
+// For text printed in the middle of a track: the help screen, the track shown again after the
+// graphics toggle.
+void vorn_status_line_end();

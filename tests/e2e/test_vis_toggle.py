@@ -1,5 +1,7 @@
 """The graphics toggle: in the window it closes the visualisation and the text screen shows
-the track again; typed in the terminal it opens a new window whose picture moves again."""
+the track again; typed in the terminal it opens a new window whose picture moves again. Typed
+again, the track is shown on a row of its own, not over the status line that stood on the text
+screen before the window opened."""
 import time
 
 import rig
@@ -38,7 +40,23 @@ def main():
     rig.check((w, h) == (320, 200), "the reopened window is %dx%d" % (w, h))
     rig.check(moving(win2), "the reopened window's picture does not move")
 
-    rig.x_key(win2, "Escape")
+    # The status line of before the second window is still open on its row: the track shown
+    # again must not be written over it.
+    term.keys("g", literal=True)
+    end = time.time() + 10
+    while time.time() < end and rig.x_window_exists(win2):
+        time.sleep(0.1)
+    rig.check(not rig.x_window_exists(win2), "the second window stayed open after the toggle")
+    end = time.time() + 10
+    while time.time() < end:
+        rows = [row.rstrip() for row in term.screen().splitlines()]
+        if rows.count("toggle_tone.mp3") >= 2:
+            break
+        time.sleep(0.1)
+    rig.check(rows.count("toggle_tone.mp3") >= 2,
+              "the track is not shown on a row of its own:\n%s" % term.screen())
+
+    term.keys("Escape")
     rc = term.exit_code(timeout=20)
     rig.check(rc == 0, "exit code %d after quit" % rc)
     print("ok")

@@ -2,6 +2,7 @@
 // actions over real playlist files, and the help screen's text.
 #include "controls_fixture.h"
 #include "core/engine.h"
+#include "core/statusline.h"
 #include "dosfs_tempdir.h"
 #include "scripts/scripts.h"
 #include "platform/terminal.h"
@@ -277,6 +278,29 @@ TEST_F(Actions, HelpScreenText) {
     util_help();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     graphical_output = 0;
+}
+
+// The status line stands open on its row (a carriage return, no newline) while a track plays.
+// The help screen ends it first, so that without a clearing (TERM=dumb) the help does not
+// start over it, and the same status line is written again after the help (while paused it
+// does not change, and it would otherwise stay away until it did).
+TEST_F(Actions, HelpEndsTheOpenStatusLine) {
+    for (int escapes : {0, 1}) {
+        SCOPED_TRACE(escapes);
+        terminal::set_escapes(escapes);
+        vorn_status_line_forget();
+        ::testing::internal::CaptureStdout();
+        vorn_status_line(" 0:05 [----]");
+        util_help();
+        vorn_status_line(" 0:05 [----]");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        terminal::set_escapes(-1);
+        const std::size_t help = out.find("Standard keys:");
+        ASSERT_NE(help, std::string::npos) << out;
+        EXPECT_EQ(out.rfind(" 0:05 [----]\r\n", help), 0u) << out;
+        EXPECT_NE(out.find(" 0:05 [----]\r", help), std::string::npos) << "not written again:\n" << out;
+    }
+    vorn_status_line_forget();
 }
 
 namespace {
