@@ -3,6 +3,7 @@
 // characters. A lone ESC is told from an escape sequence by a short wait.
 #include "platform/console.h"
 
+#include "platform/terminal.h"
 #include "platform/termkeys.h"
 #include "platform/wake.h"
 
@@ -34,6 +35,7 @@ bool read_some(int timeout_ms) {
     ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
     if (got == 0 || (got < 0 && (pfd.revents & (POLLHUP | POLLERR)))) {
         at_end = true;
+        terminal::input_lost();
         return false;
     }
     if (got < 0) return false;

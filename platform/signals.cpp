@@ -56,6 +56,27 @@ void on_resize(int) {
     wake::notify();
 }
 
+// The signals a program keeps ignored when it was started with them ignored, as nohup (SIGHUP)
+// and a shell's background jobs (SIGINT, SIGQUIT) rely on; and which of them were. Noted
+// before main runs: allegro_init puts its own handlers in for them.
+const int keep_ignored[] = {SIGHUP, SIGINT, SIGQUIT};
+bool was_ignored[sizeof keep_ignored / sizeof keep_ignored[0]] = {};
+
+void note_ignored() {
+    for (std::size_t i = 0; i < sizeof keep_ignored / sizeof keep_ignored[0]; ++i) {
+        struct sigaction now{};
+        was_ignored[i] = sigaction(keep_ignored[i], nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+    }
+}
+[[maybe_unused]] const bool ignored_noted = (note_ignored(), true);
+
+// True when `sig` was ignored when the program started.
+bool ignored_at_start(int sig) {
+    for (std::size_t i = 0; i < sizeof keep_ignored / sizeof keep_ignored[0]; ++i)
+        if (keep_ignored[i] == sig) return was_ignored[i];
+    return false;
+}
+
 // Installs `handler` for `sig`.
 void set_handler(int sig, void (*handler)(int), int flags) {
     struct sigaction act{};
@@ -87,11 +108,16 @@ void install() {
     // Asked once here, so that no signal handler is the first to ask.
     (void)terminal::escapes();
     (void)terminal::stdin_is_tty();
-    for (int sig : requests) set_handler(sig, on_request, SA_RESTART);
+    for (int sig : requests) set_handler(sig, ignored_at_start(sig) ? SIG_IGN : on_request, SA_RESTART);
     set_handler(SIGTSTP, on_stop, SA_RESTART);
     set_handler(SIGCONT, on_continue, SA_RESTART);
     set_handler(SIGWINCH, on_resize, SA_RESTART);
     for (fatal_signal &f : fatal) {
+        if (ignored_at_start(f.sig)) {
+            set_handler(f.sig, SIG_IGN, 0);
+            f.sig = 0;  // ignored again; nothing to hand on
+            continue;
+        }
         struct sigaction act{};
         act.sa_handler = on_fatal;
         sigemptyset(&act.sa_mask);

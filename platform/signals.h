@@ -8,6 +8,8 @@
 //   SIGWINCH: the terminal's width is read again.
 //   SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT: the terminal is restored, then the
 //     handler the signal had before (Allegro's, which shuts the library down) or the default.
+// SIGHUP, SIGINT and SIGQUIT stay ignored when the program was started with them ignored
+// (nohup; a background job of a shell script), whatever allegro_init put in for them.
 #pragma once
 
 namespace signals {

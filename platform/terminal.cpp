@@ -28,6 +28,7 @@ std::atomic<bool> redraw{false};
 std::atomic<bool> size_changed{true};
 std::atomic<int> width{0};
 std::atomic<int> escapes_override{-1};
+std::atomic<bool> lost{false};  // standard input hung up or ended
 
 // Writes a text to standard output without stdio (usable from a signal handler).
 void put(const char *s) {
@@ -155,19 +156,28 @@ void set_cursor_hidden(bool hidden) { cursor_hidden = hidden; }
 
 // A poll before the read: the read never waits, whatever mode the terminal was left in by
 // another program while the player was stopped.
+// A hang-up, or a read of nothing although the poll said there was something (the end of the
+// input), means that no key will come again.
 int read_input(unsigned char *buf, int n) {
     if (input_fd_for_wait() < 0) return 0;
     pollfd pfd{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&pfd, 1, 0) <= 0 || !(pfd.revents & POLLIN)) return 0;
+    if (::poll(&pfd, 1, 0) <= 0) return 0;
+    if (!(pfd.revents & POLLIN)) {
+        if (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) input_lost();
+        return 0;
+    }
     ssize_t got = ::read(STDIN_FILENO, buf, static_cast<size_t>(n));
+    if (got == 0 || (got < 0 && errno == EIO)) input_lost();
     return got > 0 ? static_cast<int>(got) : 0;
 }
+
+void input_lost() { lost = true; }
 
 // A player playing on in the background (after bg) is brought forward by fg without a
 // SIGCONT, so while it is in the background each call asks the terminal again; once the
 // player owns it, raw mode and the keypad are set and the status line is written again.
 int input_fd_for_wait() {
-    if (!initialised || !stdin_is_tty()) return -1;
+    if (!initialised || !stdin_is_tty() || lost) return -1;
     if (!foreground && in_foreground()) {
         foreground = true;
         enter_play_mode();

@@ -44,12 +44,17 @@ void set_escapes(int on);
 // Remembers whether the text cursor is hidden, so that resume() hides it again.
 void set_cursor_hidden(bool hidden);
 // Reads at most n bytes that are waiting on standard input (never blocks; nothing while the
-// player is in the background); bytes read or 0.
+// player is in the background); bytes read or 0. A terminal that has hung up (its window
+// closed while the player plays on, SIGHUP being ignored) is read no more: see input_lost().
 int read_input(unsigned char *buf, int n);
 // The descriptor the loops' wait watches for keys: 0 while init() has run, standard input is a
 // terminal and the player is in the foreground; -1 otherwise. In the background it asks
 // whether the player came to the foreground (fg after bg sends no signal) and then takes raw
-// mode again.
+// mode again. -1 as well once the terminal has hung up (a hung-up terminal is always
+// "readable": waiting on it would never wait).
 int input_fd_for_wait();
+// Standard input has hung up or ended: no key comes from it any more. Async-signal-safe;
+// the console's reads call it too.
+void input_lost();
 
 }  // namespace terminal

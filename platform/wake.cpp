@@ -32,6 +32,9 @@ bool skip = false;
 constexpr int MAX_SOURCES = 16;
 source sources[MAX_SOURCES] = {};
 int (*input_fd)() = nullptr;
+// The input descriptor reported a hang-up or an error: it would wake every wait at once, so
+// it is not waited on any more.
+bool input_hung = false;
 
 // The safety net: no wait blocks longer than this.
 constexpr auto longest_wait = std::chrono::seconds(1);
@@ -149,7 +152,7 @@ unsigned wait(time_point until) {
     int nfds = 0;
     const int efd = event_fd.load();
     if (efd >= 0) fds[nfds++] = pollfd{efd, POLLIN, 0};
-    const int in = input_fd ? input_fd() : -1;
+    const int in = input_fd && !input_hung ? input_fd() : -1;
     if (in >= 0) fds[nfds++] = pollfd{in, POLLIN, 0};
 
     unsigned woke = 0;
@@ -166,6 +169,7 @@ unsigned wait(time_point until) {
     for (int i = 0; r > 0 && i < nfds; ++i) {
         if (!fds[i].revents) continue;
         woke |= fds[i].fd == efd ? WOKE_EVENT : WOKE_INPUT;
+        if (fds[i].fd == in && (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL))) input_hung = true;
     }
     if (woke & WOKE_EVENT) drain();
     check_signal();
