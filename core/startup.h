@@ -6,7 +6,8 @@
 void vorn_init();
 // Puts the core's records back to their program-start values: the settings, the shared
 // player state (but `cd_mode` and `vorn_ini_file`), the playlists (freed), the meter, the
-// time texts' memory, the ID3 tag and the sleep timer (which must not be armed).
+// time texts' memory, the ID3 tag, the sleep timer (which must not be armed) and the status
+// line (none open).
 void vorn_core_reset();
 // The usage text, with the program's file name.
 void vorn_usage(const char *program);

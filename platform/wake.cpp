@@ -15,6 +15,7 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -35,6 +36,11 @@ int (*input_fd)() = nullptr;
 // The input descriptor reported a hang-up or an error: it would wake every wait at once, so
 // it is not waited on any more.
 bool input_hung = false;
+// Bytes that were waiting on the input when it last woke a wait; -1 when none. Input that is
+// still there unchanged at the next wait has found no reader (an input script that took the
+// keyboard and reads none): waiting on it would not wait, so the wait watches the input again
+// only once more has come.
+int unread_at_wake = -1;
 
 // The safety net: no wait blocks longer than this.
 constexpr auto longest_wait = std::chrono::seconds(1);
@@ -152,7 +158,12 @@ unsigned wait(time_point until) {
     int nfds = 0;
     const int efd = event_fd.load();
     if (efd >= 0) fds[nfds++] = pollfd{efd, POLLIN, 0};
-    const int in = input_fd && !input_hung ? input_fd() : -1;
+    int in = input_fd && !input_hung ? input_fd() : -1;
+    if (in >= 0 && unread_at_wake >= 0) {
+        int waiting = 0;
+        if (::ioctl(in, FIONREAD, &waiting) == 0 && waiting > 0 && waiting == unread_at_wake) in = -1;
+    }
+    unread_at_wake = -1;
     if (in >= 0) fds[nfds++] = pollfd{in, POLLIN, 0};
 
     unsigned woke = 0;
@@ -170,6 +181,10 @@ unsigned wait(time_point until) {
         if (!fds[i].revents) continue;
         woke |= fds[i].fd == efd ? WOKE_EVENT : WOKE_INPUT;
         if (fds[i].fd == in && (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL))) input_hung = true;
+    }
+    if ((woke & WOKE_INPUT) && in >= 0) {
+        int waiting = 0;
+        if (::ioctl(in, FIONREAD, &waiting) == 0 && waiting > 0) unread_at_wake = waiting;
     }
     if (woke & WOKE_EVENT) drain();
     check_signal();
