@@ -216,6 +216,26 @@ def read_capture(path):
 
 # ---------------------------------------------------------------- fixtures
 
+def read_fd(fd, until=None, timeout=15):
+    """Reads a descriptor (a pipe or a pseudo-terminal) until `until` (bytes) came, it ended or
+    `timeout` seconds passed; all that came."""
+    import select
+    got = b""
+    end = time.time() + timeout
+    while time.time() < end and (until is None or until not in got):
+        r, _, _ = select.select([fd], [], [], max(0.0, min(0.5, end - time.time())))
+        if not r:
+            continue
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        got += chunk
+    return got
+
+
 def run_tool(args):
     p = subprocess.run(args, capture_output=True)
     if p.returncode != 0:

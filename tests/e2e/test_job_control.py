@@ -4,7 +4,6 @@ terminal's width and follows a resize; TERM=dumb and a pipe get no escape sequen
 import os
 import pty
 import re
-import select
 import subprocess
 import time
 
@@ -149,18 +148,7 @@ def main():
         os.chdir(prog.dir)
         env = prog.env({"TERM": "dumb"})
         os.execve(prog.exe, [prog.exe, short], env)
-    out = b""
-    end = time.time() + 20
-    while time.time() < end:
-        r, _, _ = select.select([fd], [], [], 0.5)
-        if r:
-            try:
-                chunk = os.read(fd, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            out += chunk
+    out = rig.read_fd(fd, timeout=20)
     os.waitpid(pid, 0)
     rig.check(b"1. short" in out, "TERM=dumb: no track line: %r" % out[-300:])
     rig.check(b"\x1b" not in out, "TERM=dumb: an escape sequence was written: %r" % out[out.find(b"\x1b") - 20:][:60])

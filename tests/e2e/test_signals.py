@@ -12,23 +12,7 @@ import rig
 
 def read_until(proc, text, timeout=10):
     """Reads the player's standard output (a pipe) until `text` came; all that came."""
-    fd = proc.stdout.fileno()
-    os.set_blocking(fd, False)
-    got = b""
-    end = time.time() + timeout
-    while time.time() < end and text not in got:
-        try:
-            chunk = os.read(fd, 65536)
-        except BlockingIOError:
-            chunk = None
-        if chunk == b"":
-            break
-        if chunk:
-            got += chunk
-        else:
-            time.sleep(0.02)
-    os.set_blocking(fd, True)
-    return got
+    return rig.read_fd(proc.stdout.fileno(), text, timeout)
 
 
 def signalled(prog, args, sig, settle=0.4):

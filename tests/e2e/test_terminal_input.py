@@ -26,21 +26,6 @@ def ignoring(*sigs):
     return setup
 
 
-def read_until(fd, text, timeout=15):
-    """Reads a descriptor until `text` came; all that came."""
-    got = b""
-    end = time.time() + timeout
-    while time.time() < end and text not in got:
-        try:
-            chunk = os.read(fd, 65536)
-        except OSError:
-            break
-        if not chunk:
-            break
-        got += chunk
-    return got
-
-
 # An input driver that takes the keyboard away from the player and reads no key itself.
 DEAF_SCRIPT = """
 import void remove_keyboard(void);
@@ -65,7 +50,7 @@ def on_terminal(prog, args, ignore_hup=False):
     p = subprocess.Popen([prog.exe] + args, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
                          env=prog.env({"TERM": "xterm"}), cwd=prog.dir, preexec_fn=setup)
     os.close(slave)
-    out = read_until(master, b"1. tone")
+    out = rig.read_fd(master, b"1. tone")
     rig.check(b"1. tone" in out, "no track line on the terminal: %r" % out[-200:])
     return p, master
 
@@ -95,7 +80,7 @@ def main():
         p = subprocess.Popen([prog.exe, tone], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, env=prog.env(), cwd=prog.dir,
                              preexec_fn=ignoring(sig))
-        out = read_until(p.stdout.fileno(), b"1. tone")
+        out = rig.read_fd(p.stdout.fileno(), b"1. tone")
         rig.check(b"1. tone" in out, "%s ignored: no track line: %r" % (sig.name, out[-200:]))
         p.send_signal(sig)
         time.sleep(1)
