@@ -165,10 +165,8 @@ int main(int argc, char **argv) {
     }
 
     if (playlist_mode) {
-        const char *first = vorn_get_next_playlist_filename();
-        // An empty first playlist ends like an exhausted one.
-        if (!first) std::exit(-1);
-        std::snprintf(current_filename, sizeof current_filename, "%s", first);
+        // An empty first playlist hands over to the next playlist file.
+        vorn_take_next_track();
     }
     vorn_prepare_track_name();
     vorn_track_number = 1;

@@ -190,21 +190,7 @@ void next_file() {
         return;
     }
     ++vorn_track_number;
-    for (;;) {
-        const char *p = vorn_get_next_playlist_filename();
-        if (!p) {
-            vorn_track_number = 1;
-            if (vorn_metaplaylist_entry >= vorn_metaplaylist_size - 1) std::exit(-1);
-            vorn_metaplaylist_select(vorn_metaplaylist_entry + 1);
-            p = vorn_get_next_playlist_filename();
-            if (!p) std::exit(-1);
-            std::snprintf(current_filename, sizeof current_filename, "%s", p);
-            vorn_gui_fill_playlist();
-        } else {
-            std::snprintf(current_filename, sizeof current_filename, "%s", p);
-        }
-        if (vorn_is_track_name(current_filename)) return;
-    }
+    vorn_take_next_track();
 }
 
 // The steps at the end of every track: fade, close, and the choice of the next file.
@@ -237,6 +223,11 @@ void track_end() {
 // position: meeting one of them again means that a whole round played nothing.
 std::set<std::pair<int, int>> unplayable;
 
+// Positions in the meta-playlist's order of the playlists that gave no track since the last
+// track that played (empty, or every file they name missing): one given nothing twice means
+// that a whole round held no track.
+std::set<int> empty_playlists;
+
 // An entry that cannot be played (empty, unreadable, no MPEG audio): its message, then the
 // next entry. When that entry is one that failed already since a track last played, no entry
 // of the round can be played, and the program ends as when the last playlist has run out
@@ -251,6 +242,31 @@ void skip_unplayable() {
 }
 
 }  // namespace
+
+// Takes the next track of the playlists into `current_filename`. A playlist that has run out
+// hands over to the next playlist file; one that gives no track at all (empty, or all its
+// files missing) is passed over like a file that cannot be played, with or without
+// continuous play, so the playlists after it still play. The program ends (exit -1) when
+// the last playlist has run out without continuous play, or when a whole round of the
+// meta-playlist gave no track.
+void vorn_take_next_track() {
+    for (;;) {
+        const char *p = vorn_get_next_playlist_filename();
+        if (!p) {
+            vorn_track_number = 1;
+            if (!empty_playlists.insert(vorn_metaplaylist_entry).second) std::exit(-1);
+            // With continuous play the next call reads the next playlist file itself (the
+            // first again after the last).
+            if (continuous_play && vorn_metaplaylist_size > 0) continue;
+            if (vorn_metaplaylist_entry >= vorn_metaplaylist_size - 1) std::exit(-1);
+            vorn_metaplaylist_select(vorn_metaplaylist_entry + 1);
+            vorn_gui_fill_playlist();
+            continue;
+        }
+        std::snprintf(current_filename, sizeof current_filename, "%s", p);
+        if (vorn_is_track_name(current_filename)) return;
+    }
+}
 
 // The LCD's status text for play or pause.
 void vorn_set_play_status() {
@@ -292,6 +308,7 @@ void vorn_track_loop() {
             continue;
         }
         unplayable.clear();
+        empty_playlists.clear();
         track_start();
         while (!track_end_flag && !quit_flag) {
             if (one_pass()) break;

@@ -1,7 +1,8 @@
 """Files that cannot be played (empty, or bytes that hold no MPEG audio) on the command line
 and in playlists: each prints "Error: File '...' could not be played." and play goes on with
 the next entry, on both engines. When no entry of a whole round can be played the program
-ends as after the last playlist (exit code 255), also with continuous play."""
+ends as after the last playlist (exit code 255), also with continuous play. A playlist that
+gives no track is passed over in the same way."""
 import random
 
 import rig
@@ -46,6 +47,28 @@ def main():
         rig.check(rc == 255, "%s: exit %d\n%s" % (args, rc, out))
         rig.check(out.count("could not be played") == entries,
                   "%s: not one round of messages:\n%s" % (args, out))
+
+    # Playlists that give no track (every file missing, or only further playlists) hand over
+    # to the next playlist file, at start and between playlists, also with continuous play.
+    with open(fx.path("none.m3u"), "w") as f:
+        f.write("gone.mp3\n")
+    with open(fx.path("good.m3u"), "w") as f:
+        f.write("good.mp3\n")
+    with open(fx.path("lists.m3u"), "w") as f:
+        f.write("none.m3u\ngood.m3u\n")
+    with open(fx.path("nest.m3u"), "w") as f:
+        f.write("none.m3u\nnest.m3u\n")
+    for args, plays in ((["none.m3u", "good.m3u"], 1), (["good.m3u", "none.m3u", "list.m3u"], 2),
+                        (["lists.m3u"], 1), (["-c", "none.m3u"], 0), (["-c", "nest.m3u", "none.m3u"], 0)):
+        rc, out, err = fx.run(args, timeout=30)
+        rig.check(rc == 255, "%s: exit %d\n%s" % (args, rc, out))
+        rig.check(out.count(". good\n") == plays, "%s: not %d plays of good:\n%s" % (args, plays, out))
+    proc = fx.start(["-c", "good.m3u", "none.m3u"])
+    out = rig.read_fd(proc.stdout.fileno(), b"Reading playlist from none.m3u", timeout=20)
+    out += rig.read_fd(proc.stdout.fileno(), b"1. good", timeout=20)
+    proc.kill()
+    proc.wait()
+    rig.check(out.count(b"1. good") == 2, "-c past an empty playlist did not play on:\n%r" % out)
 
     # A quit is still exit code 0: a broken file before a good one, ESC during the good one.
     term = rig.Tmux(fx, [empty, good, "-c"])
