@@ -8,6 +8,7 @@
 #include "core/options.h"
 #include "platform/dosfs.h"
 #include "platform/textsafe.h"
+#include "platform/wake.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,7 +141,12 @@ void read_lines(reading &r, std::FILE *f) {
     }
     if (got < 3 || std::memcmp(head, bom, 3) != 0)
         for (int i = 0; i < got; ++i) s.feed(head[i]);
-    while ((c = std::fgetc(f)) != EOF) s.feed(c);
+    // A file that never ends (a device such as /dev/zero under a playlist's name) is still
+    // left at Ctrl+C or SIGTERM.
+    for (unsigned long bytes = 0; (c = std::fgetc(f)) != EOF; ++bytes) {
+        if ((bytes & 0xFFFF) == 0) wake::check_signal();
+        s.feed(c);
+    }
     s.finish();
 }
 

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <ctime>
 #include <unordered_map>
 #include <vector>
@@ -207,11 +209,20 @@ bool identify(const char *path, file_id &id) {
     return true;
 }
 
-// Opens the resolved path.
+// Opens the resolved path. A file opened to be read only is opened without waiting and then
+// read as usual, so that a FIFO nobody writes to reads as empty instead of holding the
+// player in open(), deaf to Ctrl+C and SIGTERM.
 std::FILE *open(const char *path, const char *mode) {
     std::string r = resolve(path);
     if (r.empty()) return nullptr;
-    return std::fopen(r.c_str(), mode);
+    if (mode[0] != 'r' || std::strchr(mode, '+')) return std::fopen(r.c_str(), mode);
+    const int fd = ::open(r.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE *f = ::fdopen(fd, mode);
+    if (!f) ::close(fd);
+    return f;
 }
 
 // Finds the text after the last backslash, slash or colon.

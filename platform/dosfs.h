@@ -21,6 +21,7 @@ bool exists(const char *path);
 // Size in bytes of the file (resolved), 0 when it cannot be read (64 bits: files above 2 GiB).
 long long file_size(const char *path);
 // fopen of the resolved path with the fopen `mode`; null on failure (errno as fopen sets it).
+// A read-only mode opens without waiting (a FIFO without a writer reads as empty).
 std::FILE *open(const char *path, const char *mode);
 // The file-name part of a path: the text after the last backslash, slash or colon (a pointer
 // into `path`; the whole path when it has none).

@@ -50,6 +50,23 @@ def main():
         rig.check(out.startswith(b"\n<------------------------------ V O R N"), "%s: the banner is lost" % sig.name)
         rig.check(b"Shutting down Allegro" not in err, "%s: the library's handler ran: %r" % (sig.name, err))
 
+    # Playlists that are no plain files: a FIFO nobody writes to reads as empty (open() used
+    # to wait for a writer, deaf to every signal), and a playlist that never ends (/dev/zero)
+    # is still left at SIGTERM.
+    os.mkfifo(prog.path("fifo.m3u"))
+    os.symlink("/dev/zero", prog.path("zero.m3u"))
+    rc, out, err = prog.run(["fifo.m3u", tone, "-skip", "1"], timeout=20)
+    rig.check(rc == 255 and "Reading playlist from fifo.m3u" in out, "FIFO playlist: exit %d\n%s" % (rc, out))
+    p = prog.start(["zero.m3u"])
+    read_until(p, b"Reading playlist from zero.m3u")
+    p.send_signal(signal.SIGTERM)
+    try:
+        p.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        rig.fail("SIGTERM did not end the reading of an endless playlist")
+    rig.check(p.returncode == -signal.SIGTERM, "endless playlist: exit status %d" % p.returncode)
+
     # A closed pipe ends the player quietly, by SIGPIPE, as soon as it writes again.
     p = subprocess.Popen("%s %s | head -c 1 >/dev/null; echo ${PIPESTATUS[0]}" % (prog.exe, tone), shell=True,
                          executable="/bin/bash", stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
