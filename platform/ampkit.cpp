@@ -168,12 +168,17 @@ int run_amp() {
     }
 }
 
-// Moves the decoder and starts hearing the stream again if its end was reached.
+// Moves the decoder and starts hearing the stream again if its end was reached. The play
+// time is the new position at once: the blocks still queued before the jump no longer set
+// it (it stood at the old time until they had been heard).
 void seek_amp_rel(int frames) {
     if (!kit.stream) return;
     kit.dec->seek_frames_rel(frames);
     kit.silent_after_end = 0;
     kit.heard_all = false;
+    for (long long &start : kit.slot_start) start = -1;
+    const long long pos = kit.dec->position();
+    if (kit.rate > 0 && pos >= 0) amp_play_time = static_cast<int>(pos / kit.rate);
 }
 
 // Releases the file and its stream.

@@ -40,7 +40,8 @@ int poll_amp();
 // or while nothing is loaded.
 int run_amp();
 // Moves the decoding position by `frames` MPEG frames (negative: back; never before the
-// first frame) and drops what was decoded ahead. Nothing while nothing is loaded.
+// first frame) and drops what was decoded ahead; amp_play_time is the new position at once.
+// Nothing while nothing is loaded.
 void seek_amp_rel(int frames);
 // Stops the stream and releases the loaded file (the decoder stays made). The scope shows
 // nothing afterwards; the stream values still describe the file.

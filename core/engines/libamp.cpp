@@ -53,15 +53,17 @@ int audio_libamp_fill_buffer() {
     return r;
 }
 
-// Seeks forward by the frames that many seconds hold.
+// Seeks forward by the frames that many seconds hold; the play time follows at once.
 int audio_libamp_fast_forward(int seconds) {
     seek_amp_rel(libamp_frames(seconds));
+    audio_engine_current->elapsed_seconds = amp_play_time;
     return 1;
 }
 
-// Seeks back by the frames that many seconds hold.
+// Seeks back by the frames that many seconds hold; the play time follows at once.
 int audio_libamp_rewind(int seconds) {
     seek_amp_rel(libamp_frames(-static_cast<long long>(seconds)));
+    audio_engine_current->elapsed_seconds = amp_play_time;
     return 1;
 }
 

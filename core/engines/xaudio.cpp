@@ -57,15 +57,17 @@ int audio_xaudio_fill_buffer() {
     return r;
 }
 
-// Seeks to the time code plus the seconds.
+// Seeks to the time code plus the seconds; the play time follows at once.
 int audio_xaudio_fast_forward(int seconds) {
     seek_xaudio_rel(seconds);
+    audio_engine_current->elapsed_seconds = xaudio_time();
     return 1;
 }
 
-// Seeks to the time code minus the seconds.
+// Seeks to the time code minus the seconds; the play time follows at once.
 int audio_xaudio_rewind(int seconds) {
     seek_xaudio_rel(-static_cast<long long>(seconds));
+    audio_engine_current->elapsed_seconds = xaudio_time();
     return 1;
 }
 

@@ -303,6 +303,30 @@ TEST_F(Engine, ExtremeSeeks) {
     }
 }
 
+// A seek shows its new time at once on both engines, and the blocks queued before the jump
+// (LibAMP still hears them for a moment) no longer bring the old time back: the time on the
+// status line stood still for a second after [ or ].
+TEST_F(Engine, SeekTimeFollowsAtOnce) {
+    for (int engine : {0, 1}) {
+        SCOPED_TRACE(engine);
+        start(engine);
+        ASSERT_NE(e->open(engine_fixture::tone({44100, 2, 3, false, 6.0, 440.0, 0}).c_str()), 0);
+        card().free_buffers = 4;
+        for (int i = 0; i < 4; ++i) e->decode_frame();
+        EXPECT_EQ(e->elapsed_seconds, 0);
+        e->fast_forward(4);
+        EXPECT_EQ(e->elapsed_seconds, 4);
+        card().position = AMP_STREAM_BUFFER + 10;  // a block queued before the jump is heard
+        e->decode_frame();
+        EXPECT_EQ(e->elapsed_seconds, 4);
+        e->rewind(3);
+        EXPECT_EQ(e->elapsed_seconds, 1);
+        e->close("");
+        audio_exit();
+        audio_engine_current = nullptr;
+    }
+}
+
 // LibAMP at the end: 0 while the end is still heard (silence queued behind it), then -1; by
 // then the whole stream holds silence, so a stream nobody feeds replays nothing audible.
 // fill_buffer after the end: -1 at once.
