@@ -48,8 +48,9 @@ def main():
         rig.check(out.count("could not be played") == entries,
                   "%s: not one round of messages:\n%s" % (args, out))
 
-    # Playlists that give no track (every file missing, or only further playlists) hand over
-    # to the next playlist file, at start and between playlists, also with continuous play.
+    # Playlists that give no track (every file missing, only further playlists, or with
+    # -fnfnoquit one that cannot be opened) hand over to the next playlist file, at start and
+    # between playlists, also with continuous play.
     with open(fx.path("none.m3u"), "w") as f:
         f.write("gone.mp3\n")
     with open(fx.path("good.m3u"), "w") as f:
@@ -59,7 +60,8 @@ def main():
     with open(fx.path("nest.m3u"), "w") as f:
         f.write("none.m3u\nnest.m3u\n")
     for args, plays in ((["none.m3u", "good.m3u"], 1), (["good.m3u", "none.m3u", "list.m3u"], 2),
-                        (["lists.m3u"], 1), (["-c", "none.m3u"], 0), (["-c", "nest.m3u", "none.m3u"], 0)):
+                        (["lists.m3u"], 1), (["-fnfnoquit", "good.m3u", "nosuch.m3u", "list.m3u"], 2),
+                        (["-c", "none.m3u"], 0), (["-c", "nest.m3u", "none.m3u"], 0)):
         rc, out, err = fx.run(args, timeout=30)
         rig.check(rc == 255, "%s: exit %d\n%s" % (args, rc, out))
         rig.check(out.count(". good\n") == plays, "%s: not %d plays of good:\n%s" % (args, plays, out))
