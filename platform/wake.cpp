@@ -79,6 +79,12 @@ void drain() {
     (void)n;
 }
 
+// The time from `from` to `to` (later) as ppoll's timeout.
+timespec span(time_point from, time_point to) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(to - from).count();
+    return timespec{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+}
+
 // The last exit handler: ends the process by the requested signal, after what was printed is
 // flushed (the other handlers have run already).
 void exit_by_signal() {
@@ -172,8 +178,7 @@ unsigned wait(time_point until) {
         check_signal();
         return WOKE_DEADLINE;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(due - now).count();
-    timespec ts{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+    const timespec ts = span(now, due);
     ++blocked_count;
     const int r = ::ppoll(fds, static_cast<nfds_t>(nfds), &ts, nullptr);
     if (r == 0) woke |= WOKE_DEADLINE;
@@ -198,8 +203,7 @@ bool wait_readable(int fd, time_point until) {
         const time_point now = clock::now();
         if (until <= now) return false;
         time_point due = until < now + longest_wait ? until : now + longest_wait;
-        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(due - now).count();
-        timespec ts{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+        const timespec ts = span(now, due);
         pollfd fds[2] = {{fd, POLLIN, 0}, {event_fd.load(), POLLIN, 0}};
         const int r = ::ppoll(fds, fds[1].fd >= 0 ? 2 : 1, &ts, nullptr);
         if (r > 0 && fds[1].fd >= 0 && fds[1].revents) {
