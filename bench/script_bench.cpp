@@ -1,6 +1,6 @@
 // The cost of polling an input script that does nothing, as the dispatcher does on every pass
 // while "-indrv" is on: the lookup of input_driver_poll, the guarded call and the return value.
-#include "platform/scriptengine.h"
+#include "platform/scripting/scriptengine.h"
 #include "scripts/scripts.h"
 
 #include <benchmark/benchmark.h>

@@ -10,10 +10,10 @@
 #include "core/sleep.h"
 #include "core/state.h"
 #include "core/statusline.h"
-#include "platform/dosrt.h"
-#include "platform/speaker.h"
-#include "platform/timer.h"
-#include "platform/wake.h"
+#include "platform/dos/dosrt.h"
+#include "platform/system/speaker.h"
+#include "platform/system/timer.h"
+#include "platform/system/wake.h"
 #include "scripts/scripts.h"
 
 #include <allegro.h>

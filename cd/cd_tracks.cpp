@@ -4,7 +4,7 @@
 
 #include "core/options.h"
 #include "core/state.h"
-#include "platform/wake.h"
+#include "platform/system/wake.h"
 
 #include <atomic>
 

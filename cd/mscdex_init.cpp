@@ -2,8 +2,8 @@
 // and version checks, and the driver's block of conventional memory.
 #include "cd/mscdex.h"
 
-#include "platform/dosmem.h"
-#include "platform/realint.h"
+#include "platform/dos/dosmem.h"
+#include "platform/dos/realint.h"
 
 #include <cstdlib>
 

@@ -3,8 +3,8 @@
 // real-mode interrupt 2Fh call (AX 1510h) per request.
 #include "cd/mscdex.h"
 
-#include "platform/dosmem.h"
-#include "platform/realint.h"
+#include "platform/dos/dosmem.h"
+#include "platform/dos/realint.h"
 
 #include <cstring>
 

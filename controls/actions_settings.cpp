@@ -10,7 +10,7 @@
 #include "core/statusline.h"
 #include "core/timetext.h"
 #include "gui/gui.h"
-#include "platform/textsafe.h"
+#include "platform/console/textsafe.h"
 #include "scripts/scripts.h"
 #include "vis/vis.h"
 #include "vis/vis_state.h"

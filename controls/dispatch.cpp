@@ -4,9 +4,9 @@
 #include "controls/controls.h"
 
 #include "core/state.h"
-#include "platform/console.h"
-#include "platform/termkeys.h"
-#include "platform/wake.h"
+#include "platform/console/console.h"
+#include "platform/console/termkeys.h"
+#include "platform/system/wake.h"
 #include "scripts/scripts.h"
 
 #include <allegro.h>

@@ -5,9 +5,9 @@
 #include "core/options.h"
 #include "core/state.h"
 #include "core/statusline.h"
-#include "platform/console.h"
-#include "platform/dosfs.h"
-#include "platform/textsafe.h"
+#include "platform/console/console.h"
+#include "platform/system/dosfs.h"
+#include "platform/console/textsafe.h"
 
 #include <cstdio>
 

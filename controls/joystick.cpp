@@ -6,8 +6,8 @@
 #include "core/inifile.h"
 #include "core/numtext.h"
 #include "core/state.h"
-#include "platform/dosfs.h"
-#include "platform/wake.h"
+#include "platform/system/dosfs.h"
+#include "platform/system/wake.h"
 
 #include <allegro.h>
 #include <cstdio>

@@ -5,8 +5,8 @@
 #include "controls/controls.h"
 #include "core/fatal.h"
 #include "core/numtext.h"
-#include "platform/dosfs.h"
-#include "platform/textsafe.h"
+#include "platform/system/dosfs.h"
+#include "platform/console/textsafe.h"
 
 #include <allegro.h>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The keyboard as the controls use it: installing it, and clearing the whole key state.
 #include "controls/controls.h"
 
-#include "platform/termkeys.h"
-#include "platform/wake.h"
+#include "platform/console/termkeys.h"
+#include "platform/system/wake.h"
 
 #include <allegro.h>
 #include <clocale>

@@ -12,9 +12,9 @@
 #include "core/playlist.h"
 #include "core/sleep.h"
 #include "core/state.h"
-#include "platform/dosfs.h"
+#include "platform/system/dosfs.h"
 #include "scripts/scripts.h"
-#include "platform/textsafe.h"
+#include "platform/console/textsafe.h"
 
 #include <allegro.h>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "core/options.h"
 #include "core/playlist.h"
 #include "core/state.h"
-#include "platform/dosfs.h"
+#include "platform/system/dosfs.h"
 #include "vis/vis.h"
 
 #include <allegro.h>

@@ -5,8 +5,8 @@
 
 #include "core/options.h"
 #include "core/state.h"
-#include "platform/dosfs.h"
-#include "platform/textsafe.h"
+#include "platform/system/dosfs.h"
+#include "platform/console/textsafe.h"
 #include "scripts/scripts.h"
 
 #include <cstdio>

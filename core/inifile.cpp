@@ -3,8 +3,8 @@
 #include "core/inifile.h"
 
 #include "core/state.h"
-#include "platform/atomicfile.h"
-#include "platform/textsafe.h"
+#include "platform/system/atomicfile.h"
+#include "platform/console/textsafe.h"
 
 #include <allegro.h>
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include "core/engine.h"
 #include "core/options.h"
 #include "core/state.h"
-#include "platform/wake.h"
+#include "platform/system/wake.h"
 #include "vis/vis.h"
 
 #include <cstring>

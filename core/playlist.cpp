@@ -8,7 +8,7 @@
 #include "core/fatal.h"
 #include "core/numtext.h"
 #include "core/options.h"
-#include "platform/dosfs.h"
+#include "platform/system/dosfs.h"
 
 #include <cstdio>
 #include <cstdlib>

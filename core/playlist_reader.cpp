@@ -6,9 +6,9 @@
 #include "core/fatal.h"
 #include "core/numtext.h"
 #include "core/options.h"
-#include "platform/dosfs.h"
-#include "platform/textsafe.h"
-#include "platform/wake.h"
+#include "platform/system/dosfs.h"
+#include "platform/console/textsafe.h"
+#include "platform/system/wake.h"
 
 #include <cstdio>
 #include <cstdlib>

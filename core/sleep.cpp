@@ -4,9 +4,9 @@
 
 #include "controls/controls.h"
 #include "core/state.h"
-#include "platform/dosfs.h"
-#include "platform/dosrt.h"
-#include "platform/wake.h"
+#include "platform/system/dosfs.h"
+#include "platform/dos/dosrt.h"
+#include "platform/system/wake.h"
 
 #include <allegro.h>
 

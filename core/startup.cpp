@@ -16,14 +16,14 @@
 #include "core/statusline.h"
 #include "core/timetext.h"
 #include "gui/gui.h"
-#include "platform/alsaquiet.h"
-#include "platform/bgman.h"
-#include "platform/console.h"
-#include "platform/dosrt.h"
-#include "platform/terminal.h"
+#include "platform/system/alsaquiet.h"
+#include "platform/sound/bgman.h"
+#include "platform/console/console.h"
+#include "platform/dos/dosrt.h"
+#include "platform/system/terminal.h"
 #include "scripts/scripts.h"
 #include "vis/vis.h"
-#include "platform/textsafe.h"
+#include "platform/console/textsafe.h"
 
 #include <allegro.h>
 #include <climits>

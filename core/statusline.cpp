@@ -1,8 +1,8 @@
 // The status line written in place (see core/statusline.h).
 #include "core/statusline.h"
 
-#include "platform/terminal.h"
-#include "platform/textsafe.h"
+#include "platform/system/terminal.h"
+#include "platform/console/textsafe.h"
 
 #include <cstdio>
 #include <cstdlib>

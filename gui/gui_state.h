@@ -6,7 +6,7 @@
 #pragma once
 
 #include "gui/gui.h"
-#include "platform/wake.h"
+#include "platform/system/wake.h"
 
 struct BITMAP;
 

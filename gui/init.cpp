@@ -3,8 +3,8 @@
 #include "gui/gui_state.h"
 
 #include "core/fatal.h"
-#include "platform/bgman.h"
-#include "platform/wake.h"
+#include "platform/sound/bgman.h"
+#include "platform/system/wake.h"
 #include "vis/vis_state.h"
 
 #include <allegro.h>

@@ -8,9 +8,9 @@
 #include "controls/controls.h"
 #include "core/options.h"
 #include "core/state.h"
-#include "platform/terminal.h"
-#include "platform/termkeys.h"
-#include "platform/wake.h"
+#include "platform/system/terminal.h"
+#include "platform/console/termkeys.h"
+#include "platform/system/wake.h"
 
 #include <allegro.h>
 

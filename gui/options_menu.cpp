@@ -8,9 +8,9 @@
 #include "core/playlist.h"
 #include "core/state.h"
 #include "controls/controls.h"
-#include "platform/console.h"
-#include "platform/terminal.h"
-#include "platform/termkeys.h"
+#include "platform/console/console.h"
+#include "platform/system/terminal.h"
+#include "platform/console/termkeys.h"
 
 #include <allegro.h>
 #include <cstdarg>

@@ -5,7 +5,7 @@
 #include "core/numtext.h"
 #include "core/options.h"
 #include "core/playlist.h"
-#include "platform/dosfs.h"
+#include "platform/system/dosfs.h"
 
 #include <cstdio>
 #include <string>

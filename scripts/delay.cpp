@@ -5,9 +5,9 @@
 #include "core/engine.h"
 #include "core/sleep.h"
 #include "core/state.h"
-#include "platform/dosrt.h"
-#include "platform/scriptguard.h"
-#include "platform/wake.h"
+#include "platform/dos/dosrt.h"
+#include "platform/scripting/scriptguard.h"
+#include "platform/system/wake.h"
 
 #include <chrono>
 

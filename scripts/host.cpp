@@ -3,12 +3,12 @@
 #include "scripts/host.h"
 
 #include "core/state.h"
-#include "platform/console.h"
-#include "platform/dosfs.h"
-#include "platform/ports.h"
-#include "platform/scriptrt.h"
-#include "platform/serial.h"
-#include "platform/textsafe.h"
+#include "platform/console/console.h"
+#include "platform/system/dosfs.h"
+#include "platform/scripting/ports.h"
+#include "platform/scripting/scriptrt.h"
+#include "platform/scripting/serial.h"
+#include "platform/console/textsafe.h"
 #include "scripts/scripts.h"
 
 #include <allegro.h>

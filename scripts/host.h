@@ -2,7 +2,7 @@
 // name, the release, the banner and the script-callable delay), and the LCD composition.
 #pragma once
 
-#include "platform/scriptengine.h"
+#include "platform/scripting/scriptengine.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "controls/controls.h"
 #include "core/inifile.h"
 #include "core/state.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "scripts/scripts.h"
 
 #include <allegro.h>

@@ -9,8 +9,8 @@
 #include "core/playlist.h"
 #include "core/inifile.h"
 #include "core/state.h"
-#include "platform/dosrt.h"
-#include "platform/wake.h"
+#include "platform/dos/dosrt.h"
+#include "platform/system/wake.h"
 #include "scripts/scripts.h"
 
 #include <algorithm>

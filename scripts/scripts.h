@@ -6,7 +6,7 @@
 // lcd_driver.cpp (vorn_lcd_*), beside scripts_state.cpp (vorn_scripts_reset).
 #pragma once
 
-#include "platform/scriptengine.h"
+#include "platform/scripting/scriptengine.h"
 
 #include <atomic>
 #include <cstdint>

@@ -5,12 +5,12 @@
 
 #include "core/options.h"
 #include "core/state.h"
-#include "platform/bgman.h"
-#include "platform/dosrt.h"
+#include "platform/sound/bgman.h"
+#include "platform/dos/dosrt.h"
 #include "vis/title_timer.h"
 #include "vis/vis_internal.h"
 #include "vis/vis_state.h"
-#include "platform/textsafe.h"
+#include "platform/console/textsafe.h"
 
 // Starts the visualisation. Gives -1 when it runs and 0 when the graphics mode or the
 // frame buffer could not be had (the caller then keeps graphics off). With the GUI the

@@ -3,7 +3,7 @@
 #include "vis/vis_state.h"
 #include "vis/vis_internal.h"
 
-#include "platform/wake.h"
+#include "platform/system/wake.h"
 
 #include <chrono>
 #include <thread>

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "platform/dosfs.h"
+#include "platform/system/dosfs.h"
 #include "vis/vis_state.h"
 
 // Tries the numbers in turn until a name is free; the name stays as composed, while the

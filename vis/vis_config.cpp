@@ -6,8 +6,8 @@
 
 #include "core/config.h"
 #include "core/numtext.h"
-#include "platform/dosfs.h"
-#include "platform/textsafe.h"
+#include "platform/system/dosfs.h"
+#include "platform/console/textsafe.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "core/engines/libamp.h"
 
 #include "core/engine.h"
-#include "platform/ampkit.h"
+#include "platform/sound/ampkit.h"
 
 #include <climits>
 

@@ -3,7 +3,7 @@
 #include "core/engines/xaudio.h"
 
 #include "core/engine.h"
-#include "platform/xaudiokit.h"
+#include "platform/sound/xaudiokit.h"
 
 namespace {
 

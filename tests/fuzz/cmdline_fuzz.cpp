@@ -10,7 +10,7 @@
 #include "core/playlist.h"
 #include "core/sleep.h"
 #include "core/state.h"
-#include "platform/dosfs.h"
+#include "platform/system/dosfs.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <cstring>

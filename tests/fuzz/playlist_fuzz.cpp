@@ -5,7 +5,7 @@
 #include "core/options.h"
 #include "core/playlist.h"
 #include "core/state.h"
-#include "platform/dosfs.h"
+#include "platform/system/dosfs.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // take at least one byte of a complete input and never more than it holds, give only key
 // codes inside Allegro's key array, and the queue that marks the keys must leave only marked
 // or clear entries behind, whatever the timing (the input's first byte spaces the steps).
-#include "platform/termkeys.h"
+#include "platform/console/termkeys.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <allegro.h>

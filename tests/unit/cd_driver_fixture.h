@@ -7,8 +7,8 @@
 #include "tests/unit/cd_test_support.h"
 
 #include "cd/mscdex.h"
-#include "platform/dosmem.h"
-#include "platform/realint.h"
+#include "platform/dos/dosmem.h"
+#include "platform/dos/realint.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // opened from another directory, and sheets that name several files or a missing one.
 #include "tests/unit/cd_image.h"
 
-#include "platform/cddisc.h"
-#include "platform/cdsheet.h"
+#include "platform/cdrom/cddisc.h"
+#include "platform/cdrom/cdsheet.h"
 
 #include <gtest/gtest.h>
 

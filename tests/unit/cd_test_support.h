@@ -6,9 +6,9 @@
 #include "tests/unit/cd_image.h"
 
 #include "cd/cd.h"
-#include "platform/cdaudio.h"
-#include "platform/dosmem.h"
-#include "platform/mscdex.h"
+#include "platform/cdrom/cdaudio.h"
+#include "platform/dos/dosmem.h"
+#include "platform/dos/mscdex.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 #include "core/statusline.h"
 #include "dosfs_tempdir.h"
 #include "scripts/scripts.h"
-#include "platform/terminal.h"
+#include "platform/system/terminal.h"
 
 #include <climits>
 #include <functional>

@@ -9,7 +9,7 @@
 #include "core/playlist.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "platform/termkeys.h"
+#include "platform/console/termkeys.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // ESC from a sequence, one new key per run of the controls, the hold time, the left Ctrl
 // key for Alt+digit, and the console reads of keypad-hack mode.
 #include "controls_fixture.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <csignal>
 #include <string>

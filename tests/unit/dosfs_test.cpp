@@ -1,5 +1,5 @@
 // DOS file names on Linux: separators, drive letters, letter case, and the name parts.
-#include "platform/dosfs.h"
+#include "platform/system/dosfs.h"
 #include "tests/unit/dosfs_tempdir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The emulated conventional memory: first-fit paragraph blocks that go back for reuse, the
 // runtime's transfer buffer that cannot be freed, and copies clipped at 1 MiB.
-#include "platform/dosmem.h"
+#include "platform/dos/dosmem.h"
 
 #include <gtest/gtest.h>
 

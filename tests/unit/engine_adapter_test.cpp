@@ -7,9 +7,9 @@
 #include "core/engines/xaudio.h"
 #include "engine_fake_stream.h"
 #include "engine_fixture.h"
-#include "platform/ampdecoder.h"
-#include "platform/ampkit.h"
-#include "platform/xaudiokit.h"
+#include "platform/sound/ampdecoder.h"
+#include "platform/sound/ampkit.h"
+#include "platform/sound/xaudiokit.h"
 
 #include <climits>
 #include <cstring>

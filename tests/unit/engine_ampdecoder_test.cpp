@@ -1,7 +1,7 @@
 // The LibAMP kit's decoding core: pitch and stream values at every rate, layer and mode,
 // frame-exact relative seeks, looping, and files that are damaged or not MPEG at all.
 #include "engine_fixture.h"
-#include "platform/ampdecoder.h"
+#include "platform/sound/ampdecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // whose play position the test sets, and which keep a copy of every buffer queued.
 #pragma once
 
-#include "platform/audiostream.h"
+#include "platform/sound/audiostream.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The XAudio kit: blocks of exactly 1152 stereo frames at 44100 Hz whatever the file, the
 // stream values, the silent padding at the end, ID3v2 tags, seeks to a time, and hostile files.
 #include "engine_fixture.h"
-#include "platform/xaudiodecoder.h"
+#include "platform/sound/xaudiodecoder.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -3,11 +3,11 @@
 // fails there), a name registered again is replaced, a nested call does nothing, `long` is
 // 32 bits wide, a script that faults comes back as a crashed call, and one that never returns
 // is ended by a signal's request.
-#include "platform/scriptengine.h"
-#include "platform/scriptguard.h"
-#include "platform/scriptrt.h"
-#include "platform/scriptwatch.h"
-#include "platform/wake.h"
+#include "platform/scripting/scriptengine.h"
+#include "platform/scripting/scriptguard.h"
+#include "platform/scripting/scriptrt.h"
+#include "platform/scripting/scriptwatch.h"
+#include "platform/system/wake.h"
 #include "tests/unit/dosfs_tempdir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The ports and the serial service that driver scripts reach: the null bus and its trace, a
 // plugged-in bus, and bioscom on a pseudo-terminal standing in for a serial device.
-#include "platform/ports.h"
-#include "platform/serial.h"
+#include "platform/scripting/ports.h"
+#include "platform/scripting/serial.h"
 
 #include <gtest/gtest.h>
 

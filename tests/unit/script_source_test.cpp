@@ -1,6 +1,6 @@
 // The script text's translation to 32-bit `long` and the formats of the scripts' printf.
-#include "platform/scriptrt.h"
-#include "platform/scriptsource.h"
+#include "platform/scripting/scriptrt.h"
+#include "platform/scripting/scriptsource.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // library's configuration kept in memory and saved only when its text changed.
 #include "core/inifile.h"
 #include "core/state.h"
-#include "platform/atomicfile.h"
+#include "platform/system/atomicfile.h"
 #include "tests/unit/allegro_once.h"
 #include "tests/unit/dosfs_tempdir.h"
 

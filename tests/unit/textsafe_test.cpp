@@ -1,5 +1,5 @@
 // Texts from files reach the terminal without control bytes; DOS characters as Unicode.
-#include "platform/textsafe.h"
+#include "platform/console/textsafe.h"
 
 #include <gtest/gtest.h>
 

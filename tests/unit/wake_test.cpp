@@ -2,9 +2,9 @@
 // a deadline, a source, skip_next), and the manager's rounds under its interrupt lock
 // (registering and unregistering from inside a round, rounds held off while interrupts are
 // disabled).
-#include "platform/bgman.h"
-#include "platform/termkeys.h"
-#include "platform/wake.h"
+#include "platform/sound/bgman.h"
+#include "platform/console/termkeys.h"
+#include "platform/system/wake.h"
 
 #include <allegro.h>
 #include <allegro/platform/aintunix.h>
