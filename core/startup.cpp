@@ -108,7 +108,7 @@ void vorn_init() {
     keys_read_config();
     dosrt::lock_function(keypad_timeout_callback, keypad_timeout_callback_end);
     dosrt::lock_data(&timeout_flag, sizeof timeout_flag);
-    // Allegro's timer thread starts with the first timer callback installed (platform/timer.h).
+    // Allegro's timer thread starts with the first timer callback installed (platform/system/timer.h).
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 

@@ -144,7 +144,7 @@ int _vorn_gui_thumb_offset(int h, int first_visible, int item_count);
 // True when a frame may be shown at time `now_us` (microseconds of a steady clock): no more
 // than 70 a second on average; a pass that comes sooner shows nothing.
 bool _vorn_gui_frame_due(long long now_us);
-// The next frame's slot as a deadline source of the loops' wait (platform/wake.h).
+// The next frame's slot as a deadline source of the loops' wait (platform/system/wake.h).
 wake::time_point _vorn_gui_next_frame();
 // Forgets the schedule (the next call is due at once).
 void _vorn_gui_frame_reset();

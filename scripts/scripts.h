@@ -1,6 +1,6 @@
 // Driver scripts: the input driver ("-indrv", [input] driver) and the LCD driver ("-lcd",
 // [lcd] driver), user-written C files compiled at start-up by the script engine
-// (platform/scriptengine.h) and called by name. This header is what the rest of the player
+// (platform/scripting/scriptengine.h) and called by name. This header is what the rest of the player
 // uses, and the records and globals of the subsystem (all defined in scripts_state.cpp). The
 // calls are defined in input_driver.cpp (vorn_input_driver_*, vorn_input_remove_keyboard) and
 // lcd_driver.cpp (vorn_lcd_*), beside scripts_state.cpp (vorn_scripts_reset).

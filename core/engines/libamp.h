@@ -1,5 +1,5 @@
 // The LibAMP engine's operations (core/engines/libamp.cpp), over the LibAMP kit
-// (platform/ampkit.h). Each works on `audio_engine_current`; results as core/engine.h
+// (platform/sound/ampkit.h). Each works on `audio_engine_current`; results as core/engine.h
 // describes them; seconds are whole seconds.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The XAudio engine's operations (core/engines/xaudio.cpp), over the XAudio kit
-// (platform/xaudiokit.h). Each works on `audio_engine_current`; results as core/engine.h
+// (platform/sound/xaudiokit.h). Each works on `audio_engine_current`; results as core/engine.h
 // describes them; seconds are whole seconds.
 #pragma once
 

@@ -31,7 +31,7 @@ long long now_ms() {
 }
 
 // Opens `source` with the driver its kind calls for: the device driver for a device node, the
-// image drivers (CUE/BIN, cdrdao TOC, NRG) for a file (platform/cdsheet.h).
+// image drivers (CUE/BIN, cdrdao TOC, NRG) for a file (platform/cdrom/cdsheet.h).
 CdIo_t *open_cdio(const std::string &source, bool image) {
     if (!image) return cdio_open(source.c_str(), DRIVER_DEVICE);
     return cdsheet::open_image(source);

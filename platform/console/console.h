@@ -1,7 +1,7 @@
 // The text console over the terminal on standard output and input: cursor shape and
 // position, text colour, clearing, formatted output and raw key reads. A tracked cursor
 // row stands in for the video memory a DOS console would read back. Output is defined in
-// platform/console.cpp, the key reads (kbhit, getch) in platform/conin.cpp. Escape sequences
+// platform/console/console.cpp, the key reads (kbhit, getch) in platform/console/conin.cpp. Escape sequences
 // (cursor, position, colour, clearing) are written only where the terminal takes them
 // (terminal::escapes(): standard output is a terminal and TERM is not "dumb"); elsewhere the
 // text goes out plain.

@@ -61,7 +61,7 @@ void reset();
 long long now_ms();
 // When the next step has something to do without a new byte: a lone ESC becomes the ESC key,
 // a held key is released, or a queued key is marked (now). wake::never while none; a source of
-// the loops' waits (platform/wake.h).
+// the loops' waits (platform/system/wake.h).
 std::chrono::steady_clock::time_point next_deadline();
 
 }  // namespace termkeys

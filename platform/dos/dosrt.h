@@ -6,7 +6,7 @@
 namespace dosrt {
 
 // Gives up the processor until the next thing the loop acts on: a free stream buffer, a
-// key, a timer's flag, a signal or the earliest deadline (wake::wait, platform/wake.h).
+// key, a timer's flag, a signal or the earliest deadline (wake::wait, platform/system/wake.h).
 void yield();
 // Locking code and data that timer callbacks touch: no-ops that keep the callers' shape.
 // Sizes in bytes; 0 on success.

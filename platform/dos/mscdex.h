@@ -1,5 +1,5 @@
 // The emulated MSCDEX: the DOS CD-ROM extensions behind real-mode interrupt 2Fh, with one
-// drive, the libcdio drive of platform/cddisc.h, heard through platform/cdaudio.h.
+// drive, the libcdio drive of platform/cdrom/cddisc.h, heard through platform/cdrom/cdaudio.h.
 //
 // Interrupt 2Fh functions answered (others leave the registers as they are, as DOS does when
 // nothing handles them):

@@ -1,5 +1,5 @@
-// The emulated MSCDEX's one drive, shared by its request handling (platform/mscdex.cpp) and its
-// IOCTL control blocks (platform/mscdex_ioctl.cpp).
+// The emulated MSCDEX's one drive, shared by its request handling (platform/dos/mscdex.cpp) and its
+// IOCTL control blocks (platform/dos/mscdex_ioctl.cpp).
 #pragma once
 
 #include "platform/cdrom/cdaudio.h"

@@ -1,7 +1,7 @@
 // Real-mode interrupt calls of the DOS runtime, emulated: the register block a protected-mode
 // program fills for a real-mode interrupt, and a dispatcher that hands the call to the
 // emulated real-mode handler of that vector (interrupt 2Fh: the emulated MSCDEX). Handlers
-// work on the registers and on conventional memory (platform/dosmem.h). Foreground use only.
+// work on the registers and on conventional memory (platform/dos/dosmem.h). Foreground use only.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // A driver script that never comes back from a call (an endless loop in its poll) would leave
 // the player deaf to Ctrl+C, SIGTERM and SIGHUP: those signals only ask the player's loops to
-// end (platform/wake.h), and the loops wait for the script. The watch takes over once such a
+// end (platform/system/wake.h), and the loops wait for the script. The watch takes over once such a
 // request is raised: when a script call is running and stays inside the script, without once
 // coming back to the player, for a whole second, it prints a line naming the script and the
 // function, gives the terminal its own mode back and ends the process by that signal.

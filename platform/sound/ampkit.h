@@ -1,5 +1,5 @@
 // The LibAMP kit: plays one MPEG file at a time into its own Allegro audio stream, decoded by
-// libmpg123 (platform/ampdecoder.h). The stream runs at the mixer's rate (the decoder
+// libmpg123 (platform/sound/ampdecoder.h). The stream runs at the mixer's rate (the decoder
 // resamples when the file's rate differs, since Allegro's mixer steps through a stream of
 // another rate with too little precision), with the file's channel count; samples are queued
 // as unsigned 16-bit values, interleaved left and right for stereo. The amp_* variables

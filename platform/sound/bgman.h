@@ -1,7 +1,7 @@
 // The player's background manager for Allegro: it runs the callbacks Allegro registers for its
 // background work (the X input handler, the ALSA driver's mixing) on one thread, as Allegro's
 // own pthreads manager does, but on absolute deadlines at a sane rate instead of every
-// millisecond, and wakes the foreground's wait (platform/wake.h) after a round in which a
+// millisecond, and wakes the foreground's wait (platform/system/wake.h) after a round in which a
 // watched stream's buffer half came free.
 //
 // The period is 40 ms while no window is open and 10 ms while one is, and never more than half

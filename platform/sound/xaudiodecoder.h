@@ -1,4 +1,4 @@
-// The decoding core of the XAudio kit (platform/xaudiokit.h): an MPEG layer I/II/III decoder
+// The decoding core of the XAudio kit (platform/sound/xaudiokit.h): an MPEG layer I/II/III decoder
 // (libmad, with soxr for the rate) behind a decoder handle with pluggable input modules. Every decode call hands out exactly 1152
 // stereo frames of signed 16-bit PCM at 44100 Hz, whatever the file's rate and mode: mono is
 // doubled to both channels, other rates are converted, and the last call of a file is padded

@@ -1,5 +1,5 @@
 // The XAudio kit: plays one MPEG file at a time into its own Allegro audio stream, always at
-// 44100 Hz in stereo, decoded by its decoding core (platform/xaudiodecoder.h) 1152 frames per
+// 44100 Hz in stereo, decoded by its decoding core (platform/sound/xaudiodecoder.h) 1152 frames per
 // step. Each step decodes straight into a free buffer of the stream and turns the signed
 // samples into unsigned ones in place (the left channel bit-inverted on request), copying the
 // first 1024 frames into the scope arrays on the way. Foreground use only.

@@ -1,7 +1,7 @@
 // The player's signal handlers. Call install() right after allegro_init (Allegro puts in
 // handlers of its own that shut the library down from inside the handler, which can abort
 // while its X thread is in a round trip):
-//   SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGUSR1, SIGALRM: raise the request of platform/wake.h
+//   SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGUSR1, SIGALRM: raise the request of platform/system/wake.h
 //     only; the loops leave through its clean path and the process ends by the same signal.
 //   SIGTSTP: the terminal gets its own mode back, then the player stops; SIGCONT: raw mode and
 //     the keypad again, and the status line is written again (terminal::suspend and terminal::resume).

@@ -76,7 +76,7 @@ void set_input(int (*fd_for_wait)());
 // Watched streams. After every round of the background manager in which a watched stream's
 // playing half changed (a half of its buffers came free to fill), `on_half` is called on the
 // background thread (quick, no Allegro calls), or, without one, notify(). The audio-stream
-// table (platform/audiostream.h) watches every stream it starts, for the foreground; unwatch a
+// table (platform/sound/audiostream.h) watches every stream it starts, for the foreground; unwatch a
 // stream before it is stopped. Any thread may watch and unwatch. At most 8.
 void watch_stream(AUDIOSTREAM *stream, void (*on_half)(void *) = nullptr, void *arg = nullptr);
 void unwatch_stream(AUDIOSTREAM *stream);
@@ -85,7 +85,7 @@ void unwatch_stream(AUDIOSTREAM *stream);
 void check_streams();
 
 // The signal request. SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGUSR1 and SIGALRM only raise it
-// (platform/signals.h); every loop that waits or plays sees it through wait() or
+// (platform/system/signals.h); every loop that waits or plays sees it through wait() or
 // check_signal() and leaves through one clean path: std::exit, so that every exit handler runs
 // (Allegro's stops the sound and closes the window, vorn_restore_cursor gives the terminal
 // back, the CD mode's stops the drive), and the last of them flushes the output and ends the
@@ -98,7 +98,7 @@ void request_signal(int sig);
 int requested_signal();
 // A function request_signal() calls (in the signal handler, so it must be async-signal-safe)
 // after raising the request: for a part of the player that must act on a request although
-// the foreground cannot (platform/scriptwatch.h). Null calls nothing.
+// the foreground cannot (platform/scripting/scriptwatch.h). Null calls nothing.
 void on_request(void (*hook)());
 // When a signal was requested: leaves through the clean path (never returns). Loops that do
 // not wait on a pass (`yield_cpu` off) call this once per pass.
