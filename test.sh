@@ -36,7 +36,7 @@ run_ctest build -j6 --timeout 300
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 tools/setup.sh build-sanitize -DVORN_SANITIZE=ON -DVORN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug || exit 1
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize -L '^unit$'
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-sanitize -j6 -L '^unit$'
 
 echo "== fuzz targets, a few seconds each"
 fuzz_log="$(mktemp)"

@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rig  # noqa: E402
 
 def main():
-    p = rig.Program(ini={("options", "keypad_timeout"): "1"})
+    p = rig.Program(ini={("options", "keypad_timeout"): "3"})
     for name, f in rig.TONES.items():
         rig.make_mp3(p.path(name + ".mp3"), f, 10)
     t = rig.Tmux(p, ["a.mp3", "b.mp3", "c.mp3"])
@@ -25,11 +25,19 @@ def main():
     rig.check(t.screen().count("1. a") >= 2, "Backspace did not go back to track 1:\n" + t.screen())
     time.sleep(1.5)
 
-    sent = time.time()
+    # The typed digit waits on the status line for the keypad time-out before it acts.
     t.keys("3", literal=True)
+    pending = False
+    end = time.time() + 20
+    while time.time() < end:
+        screen = t.screen()
+        if "3. c" in screen:
+            break
+        lines = [line.rstrip() for line in screen.splitlines() if line.strip()]
+        pending = pending or (lines and lines[-1].endswith(" 3"))
+        time.sleep(0.05)
+    rig.check(pending, "the typed number did not wait for its time-out:\n" + t.screen())
     t.wait_for("3. c")
-    waited = time.time() - sent
-    rig.check(waited > 0.5, "the typed number acted before its time-out (%.2f s)" % waited)
     time.sleep(1.5)
 
     t.keys("999999", literal=True)

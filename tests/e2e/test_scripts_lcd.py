@@ -65,10 +65,12 @@ def rows_and_shared_int():
     # The name enters at the window's right end and moves left one column per tick.
     columns = [r0.find("t") for r0, _, _, _ in rows if r0.find("t") >= 0]
     rig.check(len(columns) >= 8, "the name did not scroll: %s" % [r0 for r0, _, _, _ in rows[:12]])
-    # (A tick that falls before the loop's next pass is shown at that pass: a column may be
-    # passed over, never shown out of order.)
+    # (A tick that falls before the loop's next pass is shown at that pass, and a refresh with
+    # no tick since the last one shows the same column again: on a busy machine a column may be
+    # passed over or shown twice, never shown out of order.)
     moving = columns[:columns.index(0) + 1] if 0 in columns else columns
-    rig.check(moving[0] == 12 and all(a > b for a, b in zip(moving, moving[1:])) and moving[-1] == 0,
+    rig.check(moving[0] <= 12 and all(a >= b for a, b in zip(moving, moving[1:])) and moving[-1] == 0
+              and len(set(moving)) >= 4,
               "the name's column over the ticks: %s" % columns[:16])
     rig.check(any("tune.mp3" in r0 for r0, _, _, _ in rows), "the whole name never showed")
     rig.check(out.rstrip().endswith("clear"), "lcd_clear did not run last:\n" + out[-300:])

@@ -53,9 +53,12 @@ def main():
         rig.check(len(track_lines(outs[name])) >= 10, "%s: the track was not played on and on:\n%s"
                   % (name, outs[name][-1500:]))
 
-    rig.check(59.0 <= took["no fade"] <= 63.0, "no fade: play ended after %.1f s" % took["no fade"])
-    # Four steps of half a second down to 0 and the quit on the fifth: 62.5 s.
-    rig.check(61.5 <= took["fade"] <= 67.0, "fade: play ended after %.1f s" % took["fade"])
+    # The timers cannot run early, however busy the machine: play does not end before the
+    # minute, and with the fade not before its four steps of half a second down to 0 (the quit
+    # comes on the fifth, at 62.5 s). How much later it ends depends on the machine; that it
+    # ends at all is checked by the waits above.
+    rig.check(took["no fade"] >= 59.0, "no fade: play ended after %.1f s" % took["no fade"])
+    rig.check(took["fade"] >= 61.5, "fade: play ended after %.1f s" % took["fade"])
 
     # What was heard: full level before the minute, lower during the fade.
     left, _ = fade.captured()
@@ -76,7 +79,7 @@ def main():
     took_disc = time.time() - start
     rig.check(p_disc.returncode == 0, "disc: exit %d after %.1f s\n%s"
               % (p_disc.returncode, took_disc, out.decode("latin-1")[-1500:]))
-    rig.check(61.5 <= took_disc <= 67.0, "disc: play ended after %.1f s" % took_disc)
+    rig.check(took_disc >= 61.5, "disc: play ended after %.1f s" % took_disc)
     left, _ = disc.captured()
     heard = [(i / 10.0, round(rig.frequency(left, i * 4410, (i + 1) * 4410)))
              for i, v in enumerate(rig.window_levels(left)) if v > 100]

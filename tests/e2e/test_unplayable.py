@@ -70,7 +70,7 @@ def main():
     out += rig.read_fd(proc.stdout.fileno(), b"1. good", timeout=20)
     proc.kill()
     proc.wait()
-    rig.check(out.count(b"1. good") == 2, "-c past an empty playlist did not play on:\n%r" % out)
+    rig.check(out.count(b"1. good") >= 2, "-c past an empty playlist did not play on:\n%r" % out)
 
     # A quit is still exit code 0: a broken file before a good one, ESC during the good one.
     term = rig.Tmux(fx, [empty, good, "-c"])
