@@ -13,7 +13,6 @@
 #include "platform/console/textsafe.h"
 #include "scripts/scripts.h"
 #include "vis/vis.h"
-#include "vis/vis_state.h"
 
 #include <allegro.h>
 #include <cstdio>

@@ -106,6 +106,8 @@ int vorn_read_config() {
     display_track_title_times =
         read_number("display_track_title_times", display_track_title_times);
     title_passes_left = display_track_title_times;
+    // Not a default: the title is off from program start until the settings are read, and
+    // reading them turns it on whatever display_track_title_times says.
     show_track_title = -1;
 
     read_flag("sync_to_beats", sync_to_beats);

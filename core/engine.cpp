@@ -21,36 +21,31 @@ constexpr int32_t engine_tag(char a, char b, char c, char d) {
                                 static_cast<uint32_t>(static_cast<unsigned char>(d)));
 }
 
-// A record with its tag, description and operations, every other field zero.
-audio_engine make_engine(int32_t id, const char *description, int (*init)(), int (*shutdown)(),
-                         int (*decode_frame)(), int (*fill_buffer)(), int (*fast_forward)(int),
-                         int (*rewind)(int), int (*open)(const char *), int (*close)(const char *)) {
-    audio_engine e{};
-    e.id = id;
-    std::snprintf(e.description, sizeof e.description, "%s", description);
-    e.init = init;
-    e.shutdown = shutdown;
-    e.decode_frame = decode_frame;
-    e.fill_buffer = fill_buffer;
-    e.fast_forward = fast_forward;
-    e.rewind = rewind;
-    e.open = open;
-    e.close = close;
-    return e;
-}
-
 }  // namespace
 
 // Fills both records, makes the chosen one current and starts it.
 int audio_init(int engine) {
-    audio_engines[0] = make_engine(engine_tag('L', 'A', 'M', 'P'), "MP3 driver using LibAMP", audio_libamp_init,
-                                   audio_libamp_shutdown, audio_libamp_decode_frame, audio_libamp_fill_buffer,
-                                   audio_libamp_fast_forward, audio_libamp_rewind, audio_libamp_open,
-                                   audio_libamp_close);
-    audio_engines[1] = make_engine(engine_tag('X', 'A', 'M', 'P'), "MP3 driver using XAudio", audio_xaudio_init,
-                                   audio_xaudio_shutdown, audio_xaudio_decode_frame, audio_xaudio_fill_buffer,
-                                   audio_xaudio_fast_forward, audio_xaudio_rewind, audio_xaudio_open,
-                                   audio_xaudio_close);
+    // Filled by field name: every other field starts at zero.
+    audio_engines[0] = audio_engine{.id = engine_tag('L', 'A', 'M', 'P'),
+                                    .description = "MP3 driver using LibAMP",
+                                    .init = audio_libamp_init,
+                                    .shutdown = audio_libamp_shutdown,
+                                    .decode_frame = audio_libamp_decode_frame,
+                                    .fill_buffer = audio_libamp_fill_buffer,
+                                    .fast_forward = audio_libamp_fast_forward,
+                                    .rewind = audio_libamp_rewind,
+                                    .open = audio_libamp_open,
+                                    .close = audio_libamp_close};
+    audio_engines[1] = audio_engine{.id = engine_tag('X', 'A', 'M', 'P'),
+                                    .description = "MP3 driver using XAudio",
+                                    .init = audio_xaudio_init,
+                                    .shutdown = audio_xaudio_shutdown,
+                                    .decode_frame = audio_xaudio_decode_frame,
+                                    .fill_buffer = audio_xaudio_fill_buffer,
+                                    .fast_forward = audio_xaudio_fast_forward,
+                                    .rewind = audio_xaudio_rewind,
+                                    .open = audio_xaudio_open,
+                                    .close = audio_xaudio_close};
     if (engine != 0 && engine != 1) {
         vorn_fatal("audio_init(): Driver specified is not valid\n");
     }

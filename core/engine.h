@@ -5,27 +5,28 @@
 
 #include <cstdint>
 
+// Every field starts at zero, so a record filled by field name names only what it sets.
 struct audio_engine {
-    int32_t id;                    // four characters, first in the most significant byte
-    char description[256];         // "MP3 driver using LibAMP" / "MP3 driver using XAudio"
-    int scope_length;              // entries readable through each scope pointer (1024 once decoded)
-    uint16_t *scope_left;          // left scope samples, unsigned, 0x8000 silence; may be null
-    uint16_t *scope_right;         // right scope samples, same form; may be null
-    int frequency;                 // sample rate of the open file, Hz
-    int bitrate;                   // bit rate of the open file, kbit/s
-    int layer;                     // MPEG audio layer (2 or 3)
-    int mpeg_version;              // MPEG version (1 or 2; 2.5 reads as 2)
-    int stereo;                    // non-zero when the file is stereo
-    int surround;                  // phase inversion of one channel when non-zero
-    int elapsed_seconds;           // whole seconds played of the open file
-    int (*init)();                 // start the decoder: non-zero on success
-    int (*shutdown)();             // stop the decoder: non-zero on success
-    int (*decode_frame)();         // 1 decoded, 0 no free output buffer, negative at the end
-    int (*fill_buffer)();          // decode until full: 0 full, -1 at the end
-    int (*fast_forward)(int seconds); // move forward by seconds; 1
-    int (*rewind)(int seconds);    // move back by seconds; 1
-    int (*open)(const char *path); // open a file and start its output: non-zero on success
-    int (*close)(const char *path);// stop the output and release the file; 1
+    int32_t id = 0;                             // four characters, first in the most significant byte
+    char description[256]{};                    // "MP3 driver using LibAMP" / "MP3 driver using XAudio"
+    int scope_length = 0;                       // entries readable through each scope pointer (1024 once decoded)
+    uint16_t *scope_left = nullptr;             // left scope samples, unsigned, 0x8000 silence; may be null
+    uint16_t *scope_right = nullptr;            // right scope samples, same form; may be null
+    int frequency = 0;                          // sample rate of the open file, Hz
+    int bitrate = 0;                            // bit rate of the open file, kbit/s
+    int layer = 0;                              // MPEG audio layer (2 or 3)
+    int mpeg_version = 0;                       // MPEG version (1 or 2; 2.5 reads as 2)
+    int stereo = 0;                             // non-zero when the file is stereo
+    int surround = 0;                           // phase inversion of one channel when non-zero
+    int elapsed_seconds = 0;                    // whole seconds played of the open file
+    int (*init)() = nullptr;                    // start the decoder: non-zero on success
+    int (*shutdown)() = nullptr;                // stop the decoder: non-zero on success
+    int (*decode_frame)() = nullptr;            // 1 decoded, 0 no free output buffer, negative at the end
+    int (*fill_buffer)() = nullptr;             // decode until full: 0 full, -1 at the end
+    int (*fast_forward)(int seconds) = nullptr; // move forward by seconds; 1
+    int (*rewind)(int seconds) = nullptr;       // move back by seconds; 1
+    int (*open)(const char *path) = nullptr;    // open a file and start its output: non-zero on success
+    int (*close)(const char *path) = nullptr;   // stop the output and release the file; 1
 };
 
 extern audio_engine audio_engines[2];

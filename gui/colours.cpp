@@ -3,7 +3,7 @@
 #include "gui/gui_state.h"
 
 #include "core/numtext.h"
-#include "vis/vis_state.h"
+#include "vis/vis.h"
 
 #include <allegro.h>
 

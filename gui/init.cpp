@@ -5,7 +5,7 @@
 #include "core/fatal.h"
 #include "platform/sound/bgman.h"
 #include "platform/system/wake.h"
-#include "vis/vis_state.h"
+#include "vis/vis.h"
 
 #include <allegro.h>
 #include <cstdio>

@@ -6,9 +6,13 @@
 // (vorn_gfx_render) and screenshot.cpp (vorn_gfx_screenshot).
 #pragma once
 
-struct BITMAP;
+#include <allegro.h>
+
 
 extern BITMAP *vorn_gfx_buffer;            // the 320x200 8-bit frame buffer (null while off)
+// The screen's 256 entries (6-bit components). 0 black, 1..251 the visualisation's
+// colours, 252..254 the GUI's, 255 white (the GUI's background while the GUI is on).
+extern PALETTE vorn_palette;
 extern char gfx_driver_name[256];          // name of the graphics driver in use
 // Number of waveforms and of image modifiers.
 constexpr int VORN_WAVEFORMS = 11;

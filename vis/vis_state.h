@@ -31,9 +31,7 @@ extern int gfx_filter_divisor;
 extern float gfx_filter_reciprocal;
 
 // --- palette ---------------------------------------------------------------------------
-// The screen's 256 entries (6-bit components). 0 black, 1..251 the visualisation's
-// colours, 252..254 the GUI's, 255 white (the GUI's background while the GUI is on).
-extern PALETTE vorn_palette;
+// vorn_palette: vis/vis.h.
 
 // --- pictures --------------------------------------------------------------------------
 // vorn_gfx_buffer (the frame buffer): vis/vis.h.
