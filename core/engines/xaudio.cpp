@@ -7,13 +7,19 @@
 
 namespace {
 
+// Whole seconds of the decoder's time code (the end of the block decoded last).
+int xaudio_seconds() {
+    const xa_timecode &t = xaudio_decoder->status->timecode;
+    return t.h * 3600 + t.m * 60 + t.s;
+}
+
 // After a step that decoded a block: the scope and the play time come back.
 void xaudio_after_step() {
     audio_engine *e = audio_engine_current;
     e->scope_length = XAUDIO_SCOPE_FRAMES;
     e->scope_left = xaudio_scope_left;
     e->scope_right = xaudio_scope_right;
-    e->elapsed_seconds = xaudio_time();
+    e->elapsed_seconds = xaudio_seconds();
 }
 
 }  // namespace
@@ -57,17 +63,20 @@ int audio_xaudio_fill_buffer() {
     return r;
 }
 
-// Seeks to the time code plus the seconds; the play time follows at once.
+// Seeks to the time code plus the seconds (in 64 bits: the step may be any int); the play
+// time follows at once.
 int audio_xaudio_fast_forward(int seconds) {
-    seek_xaudio_rel(seconds);
-    audio_engine_current->elapsed_seconds = xaudio_time();
+    if (!xaudio_decoder) return 1;
+    seek_xaudio(static_cast<long long>(xaudio_seconds()) + seconds);
+    audio_engine_current->elapsed_seconds = xaudio_seconds();
     return 1;
 }
 
 // Seeks to the time code minus the seconds; the play time follows at once.
 int audio_xaudio_rewind(int seconds) {
-    seek_xaudio_rel(-static_cast<long long>(seconds));
-    audio_engine_current->elapsed_seconds = xaudio_time();
+    if (!xaudio_decoder) return 1;
+    seek_xaudio(static_cast<long long>(xaudio_seconds()) - seconds);
+    audio_engine_current->elapsed_seconds = xaudio_seconds();
     return 1;
 }
 

@@ -75,18 +75,11 @@ int poll_xaudio() {
     return 1;
 }
 
-// The time code in whole seconds.
-int xaudio_time() {
-    const xa_timecode &t = xaudio_decoder->status->timecode;
-    return t.h * 3600 + t.m * 60 + t.s;
-}
-
-// The seek is computed in 64 bits (the step may be any int); before the start is the start,
-// as the decoding core has it.
-void seek_xaudio_rel(long long seconds) {
+// The decoding core's seek to a time; a time before the start is the start, as the decoding
+// core has it (the sum the caller made may be negative).
+void seek_xaudio(long long seconds) {
     if (!xaudio_decoder) return;
-    const long long t = static_cast<long long>(xaudio_time()) + seconds;
-    decoder_input_seek_to_time(xaudio_decoder, static_cast<float>(t < 0 ? 0 : t));
+    decoder_input_seek_to_time(xaudio_decoder, static_cast<float>(seconds < 0 ? 0 : seconds));
 }
 
 // Stops the stream and closes the input.

@@ -37,11 +37,10 @@ int load_xaudio(const char *path);
 // stream has no free buffer; -1 at the end of the file or on a decoding error (the buffer
 // then plays silence) and while nothing is loaded (nothing touched).
 int poll_xaudio();
-// Whole seconds of the decoder's time code (the end of the block decoded last).
-int xaudio_time();
-// Moves to the time code plus `seconds` (negative: back; never before 0). Nothing while no
+// Moves to `seconds` from the start of the file (a negative time is 0): the next step decodes
+// from there, and xaudio_decoder->status->timecode tells the new position. Nothing while no
 // decoder is made.
-void seek_xaudio_rel(long long seconds);
+void seek_xaudio(long long seconds);
 // Stops the stream (none is open afterwards) and closes the input.
 void close_xaudio();
 // Stops a stream still open and deletes the decoder; install_xaudio is needed again.
