@@ -55,7 +55,7 @@ public:
                 if (text_[at_] == '\\' && at_ + 1 < text_.size()) ++at_;
                 t.value += text_[at_];
             }
-            ++at_;
+            if (at_ < text_.size()) ++at_;  // the closing quote (an open string ends the text)
             return t;
         }
         t.what = token::word;
@@ -78,7 +78,7 @@ private:
     void skip_blanks() {
         for (;;) {
             while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
-            if (text_.compare(at_, 2, "//") != 0) return;
+            if (at_ >= text_.size() || text_.compare(at_, 2, "//") != 0) return;
             while (at_ < text_.size() && text_[at_] != '\n') ++at_;
         }
     }
