@@ -56,6 +56,8 @@ void vorn_cd_track_start() {
     // shows 0:00, not the time the previous one had.
     cd_seconds = 0;
     cd_remembered_seconds = 0;
+    cd_track_heard = 0;
+    cd_track_unplayable = 0;
     mscdex_play_track(t);
     lcd_refresh = 1;
 }
@@ -104,8 +106,15 @@ bool vorn_cd_pass() {
         vorn_lcd_update();
     else
         print_status_line();
-    // The door is open or the drive no longer plays: the track is over.
-    if (!vorn_paused && mscdex_current_track() == 0) return true;
+    // The door is open or the drive no longer plays: the track is over. One that ends before
+    // the drive was ever seen playing it could not be played.
+    if (!vorn_paused) {
+        if (mscdex_current_track() == 0) {
+            if (!cd_track_heard) cd_track_unplayable = 1;
+            return true;
+        }
+        cd_track_heard = 1;
+    }
     // The yield waits for the next event (and sees a signal's request); without it the pass
     // looks at the request itself.
     if (yield_cpu)
@@ -116,10 +125,22 @@ bool vorn_cd_pass() {
 }
 
 // Stops the drive and advances the position; past the last entry play starts again with
-// continuous play, else the mode ends.
+// continuous play, else the mode ends. A whole round of tracks that could not be played ends
+// the mode too.
 bool vorn_cd_track_end() {
     track_end_flag = 0;
     mscdex_stop();
+    if (cd_track_unplayable) {
+        vorn_status_line_end();
+        std::printf("Error: CD TRACK %d could not be played.\n", vorn_cd_current_track());
+        std::fflush(stdout);
+        if (++cd_unplayable_run >= cd_audio_track_count) {
+            quit_flag = 1;
+            return true;
+        }
+    } else if (cd_track_heard) {
+        cd_unplayable_run = 0;
+    }
     ++cd_position;
     if (cd_position >= cd_audio_track_count) {
         if (continuous_play)

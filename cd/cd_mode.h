@@ -8,6 +8,9 @@ extern int cd_audio_track_count;   // entries of cd_audio_tracks
 extern int *cd_play_order;         // a permutation of 0 .. count - 1, drawn once at start
 extern int cd_position;            // index into cd_audio_tracks (disc order) or cd_play_order
 extern int cd_remembered_seconds;  // the clock's value the loop puts back while paused
+extern int cd_track_heard;         // the drive was seen playing the current track
+extern int cd_track_unplayable;    // the current track ended before the drive played it
+extern int cd_unplayable_run;      // tracks in a row that ended so
 
 // Sets the driver up and builds the track list and play order; ends the program on failure.
 void _vorn_cd_init();
@@ -26,5 +29,7 @@ bool vorn_cd_pass();
 // The start of the track at cd_position: names, texts, the beep, the clock and PLAY AUDIO.
 void vorn_cd_track_start();
 // The end of the current track: the drive stopped and the position advanced; true when the
-// mode ends (quit_flag is set).
+// mode ends (quit_flag is set): after the last track without continuous play, or when a whole
+// round of tracks ended before the drive played any of them (each said "could not be
+// played"), so that continuous play never cycles through a disc that plays nothing.
 bool vorn_cd_track_end();

@@ -21,6 +21,9 @@ int cd_audio_track_count;
 int *cd_play_order;
 int cd_position;
 int cd_remembered_seconds;
+int cd_track_heard;
+int cd_track_unplayable;
+int cd_unplayable_run;
 std::atomic<int> cd_seconds;
 
 // Frees the table and the lists and sets every global to its program-start value.
@@ -35,6 +38,7 @@ void vorn_cd_reset() {
     cd_dos_segment = cd_dos_selector = -1;
     cd_request_status = cd_error = 0;
     cd_audio_track_count = cd_position = cd_remembered_seconds = 0;
+    cd_track_heard = cd_track_unplayable = cd_unplayable_run = 0;
     cd_seconds = 0;
 }
 

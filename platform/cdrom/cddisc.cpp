@@ -1,8 +1,9 @@
-// The libcdio drive: opening a device or an image, its table of contents, its door, and audio
-// reads (paranoia on a device, plain raw reads from an image).
+// The drive: opening a device or an image, its table of contents, its door, and audio reads
+// (paranoia on a device, the sheet reader's for a CUE or TOC image, plain raw reads of NRG).
 #include "platform/cdrom/cddisc.h"
 
 #include "platform/cdrom/cdsheet.h"
+#include "platform/cdrom/sheetimage.h"
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
@@ -30,8 +31,8 @@ long long now_ms() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Opens `source` with the driver its kind calls for: the device driver for a device node, the
-// image drivers (CUE/BIN, cdrdao TOC, NRG) for a file (platform/cdrom/cdsheet.h).
+// Opens `source` with libcdio: the device driver for a device node, the NRG driver for an
+// image file that is no sheet (platform/cdrom/cdsheet.h).
 CdIo_t *open_cdio(const std::string &source, bool image) {
     if (!image) return cdio_open(source.c_str(), DRIVER_DEVICE);
     return cdsheet::open_image(source);
@@ -70,6 +71,7 @@ void disc::close_locked() {
     if (paranoia_) cdio_paranoia_free(paranoia_);
     if (cdda_) cdio_cddap_close_no_free_cdio(cdda_);
     if (cdio_) cdio_destroy(cdio_);
+    sheet_.reset();
     paranoia_ = nullptr;
     cdda_ = nullptr;
     cdio_ = nullptr;
@@ -77,9 +79,20 @@ void disc::close_locked() {
     toc_ok_ = false;
 }
 
-// Opens the source afresh and reads its table of contents; false when it does not open.
+// Opens the source afresh and reads its table of contents; false when it does not open. A
+// sheet (or a BIN beside its sheet) goes to the player's own reader.
 bool disc::reopen_locked() {
     close_locked();
+    const std::string sheet = image_ ? cdsheet::sheet_for(source_) : std::string();
+    if (!sheet.empty()) {
+        std::string why;
+        sheet_ = cdsheet::image::open(sheet, why);
+        if (!sheet_) {
+            cdsheet::report("The disc image " + sheet + " " + why + ".");
+            return false;
+        }
+        return load_sheet_toc_locked();
+    }
     cdio_ = open_cdio(source_, image_);
     if (!cdio_) return false;
     load_toc_locked();
@@ -114,6 +127,27 @@ bool disc::load_toc_locked() {
     return true;
 }
 
+// The table of contents of the sheet read (always readable).
+bool disc::load_sheet_toc_locked() {
+    const cdsheet::layout &l = sheet_->disc();
+    toc_ = toc{};
+    toc_.first = l.tracks.front().number;
+    toc_.last = l.tracks.back().number;
+    toc_.leadout = l.leadout;
+    for (const cdsheet::layout_track &t : l.tracks) {
+        track_entry e;
+        e.number = t.number;
+        e.start = t.start;
+        e.audio = t.audio;
+        e.copy_permitted = t.copy_permitted;
+        e.preemphasis = t.preemphasis;
+        e.four_channel = t.four_channel;
+        toc_.tracks.push_back(e);
+    }
+    toc_ok_ = true;
+    return true;
+}
+
 // The door as the device reports it, asked at most every quarter second.
 bool disc::door_open() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -135,7 +169,7 @@ bool disc::read_toc(toc &out) {
         media_checked_ms_ = now;
         if (!cdio_ || !toc_ok_ || cdio_get_media_changed(cdio_) == 1) reopen_locked();
     }
-    if (!cdio_ || !toc_ok_) return false;
+    if ((!cdio_ && !sheet_) || !toc_ok_) return false;
     out = toc_;
     return true;
 }
@@ -181,7 +215,7 @@ bool disc::read_device_locked(int first, int count, int16_t *out) {
 bool disc::read_audio(int first, int count, int16_t *out) {
     std::memset(out, 0, static_cast<size_t>(count) * CDIO_CD_FRAMESIZE_RAW);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!cdio_) return false;
+    if (!cdio_ && !sheet_) return false;
     int i = 0;
     while (i < count) {
         if (!sector_is_audio_locked(first + i)) {
@@ -192,8 +226,10 @@ bool disc::read_audio(int first, int count, int16_t *out) {
         while (i + run < count && sector_is_audio_locked(first + i + run)) ++run;
         int16_t *dest = out + static_cast<size_t>(i) * samples_per_sector;
         bool ok;
-        if (image_) {
-            // Images hold CD audio as little-endian bytes.
+        if (sheet_) {
+            ok = sheet_->read_audio(first + i, run, dest);
+        } else if (image_) {
+            // NRG images hold CD audio as little-endian bytes.
             ok = cdio_read_audio_sectors(cdio_, dest, first + i, static_cast<uint32_t>(run)) == DRIVER_OP_SUCCESS;
             unsigned char *b = reinterpret_cast<unsigned char *>(dest);
             for (size_t k = 0; ok && k < static_cast<size_t>(run) * samples_per_sector; ++k)

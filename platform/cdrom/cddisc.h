@@ -1,5 +1,6 @@
-// The CD drive behind the emulated MSCDEX, through libcdio: a CD-ROM device, or a disc image
-// that libcdio reads (CUE/BIN, cdrdao TOC, NRG). It gives the table of contents with the kind
+// The CD drive behind the emulated MSCDEX: a CD-ROM device through libcdio, a CUE sheet or
+// cdrdao TOC file through the player's own sheet reader (platform/cdrom/sheetimage.h), or an
+// NRG image through libcdio once its chunks were checked. It gives the table of contents with the kind
 // of each track and the lead-out, the door state where the device reports it, and reads audio
 // sectors (through libcdio-paranoia's error correction on a physical drive). An image is a
 // closed drive that always holds its disc.
@@ -20,6 +21,10 @@
 struct _CdIo;
 struct cdrom_drive_s;
 struct cdrom_paranoia_s;
+
+namespace cdsheet {
+class image;
+}
 
 namespace cddisc {
 
@@ -50,7 +55,8 @@ std::string drive_name();
 
 class disc {
 public:
-    // Opens `source` (a device or an image); null when libcdio cannot open it.
+    // Opens `source` (a device or an image); null when it cannot be opened (an image that
+    // cannot be played is said why on standard output, once).
     static std::unique_ptr<disc> open(const std::string &source);
     ~disc();
     disc(const disc &) = delete;
@@ -78,6 +84,7 @@ private:
     bool reopen_locked();
     void close_locked();
     bool load_toc_locked();
+    bool load_sheet_toc_locked();
     bool sector_is_audio_locked(int lsn) const;
     bool read_device_locked(int first, int count, int16_t *out);
 
@@ -85,6 +92,7 @@ private:
     std::string source_;
     bool image_ = false;
     _CdIo *cdio_ = nullptr;
+    std::unique_ptr<cdsheet::image> sheet_;  // a CUE sheet or TOC file, read by the player
     cdrom_drive_s *cdda_ = nullptr;          // a physical drive only
     cdrom_paranoia_s *paranoia_ = nullptr;
     int paranoia_next_ = -1;    // the sector paranoia reads next

@@ -1,37 +1,24 @@
-// Disc images: the data files a CUE sheet or TOC file names, and opening the image so that
-// libcdio reads the file the sheet names, wherever the player was started from.
+// Disc images: the data files a CUE sheet or TOC file names and where they are, the one line
+// that says why an image cannot be played, and the images left to libcdio (NRG).
 #include "platform/cdrom/cdsheet.h"
 
+#include "platform/cdrom/nrgcheck.h"
 #include "platform/system/dosfs.h"
 #include "platform/console/textsafe.h"
 
 #include <cdio/cdio.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace cdsheet {
 
 namespace {
-
-// A sheet is a small text; anything larger is no sheet of a disc.
-constexpr std::streamsize longest_sheet = 1 << 20;
-
-// The text of the file, or "" when it cannot be read.
-std::string read_text(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string text(static_cast<size_t>(longest_sheet), '\0');
-    in.read(text.data(), longest_sheet);
-    text.resize(static_cast<size_t>(in.gcount()));
-    return text;
-}
 
 // The first word of `line` from `at` on (blanks skipped); `at` moves past it.
 std::string word(const std::string &line, size_t &at) {
@@ -65,6 +52,8 @@ std::string directory_of(const std::string &path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+}  // namespace
+
 // Says, once per run, why the image cannot be played.
 void report(const std::string &text) {
     static std::string said;
@@ -73,45 +62,6 @@ void report(const std::string &text) {
     std::printf("%s\n", textsafe::printable(text.c_str()).c_str());
     std::fflush(stdout);
 }
-
-// A private directory holding "disc.cue" for the sheet and "disc.bin" for its data file, so
-// that libcdio's BIN/CUE driver finds the file the sheet names. The links go as soon as the
-// image is open (libcdio keeps the data file open).
-CdIo_t *open_cue_through_links(const std::string &sheet, const std::string &data) {
-    std::error_code ec;
-    std::string dir = (std::filesystem::temp_directory_path(ec) / "vorn-disc-XXXXXX").string();
-    if (ec || !::mkdtemp(dir.data())) return nullptr;
-    const std::string cue_link = dir + "/disc.cue", bin_link = dir + "/disc.bin";
-    CdIo_t *p = nullptr;
-    const std::string sheet_abs = std::filesystem::absolute(sheet, ec).string();
-    const std::string data_abs = std::filesystem::absolute(data, ec).string();
-    if (::symlink(sheet_abs.c_str(), cue_link.c_str()) == 0 && ::symlink(data_abs.c_str(), bin_link.c_str()) == 0)
-        p = cdio_open(cue_link.c_str(), DRIVER_BINCUE);
-    ::unlink(cue_link.c_str());
-    ::unlink(bin_link.c_str());
-    ::rmdir(dir.c_str());
-    return p;
-}
-
-// Opens a TOC file with the working directory set to the TOC file's own, where its relative
-// file names are; libcdio opens the data files at once, and the directory is put back.
-CdIo_t *open_toc_in_its_directory(const std::string &sheet) {
-    std::error_code ec;
-    const std::filesystem::path abs = std::filesystem::absolute(sheet, ec);
-    const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (ec || here < 0 || ::chdir(abs.parent_path().c_str()) != 0) {
-        if (here >= 0) ::close(here);
-        return cdio_open(sheet.c_str(), DRIVER_CDRDAO);
-    }
-    CdIo_t *p = cdio_open(abs.c_str(), DRIVER_CDRDAO);
-    if (::fchdir(here) != 0) {
-        // The old directory went away meanwhile: stay where the image is.
-    }
-    ::close(here);
-    return p;
-}
-
-}  // namespace
 
 kind kind_of(const std::string &path) {
     const char *ext = dosfs::get_extension(path.c_str());
@@ -152,33 +102,37 @@ std::string beside(const std::string &sheet, const std::string &name) {
     return dosfs::exists(here.c_str()) ? here : resolved;
 }
 
-// A sheet whose data file is one file goes to libcdio so that it reads that file; a sheet of
-// several files, or of a missing one, is reported; anything else is tried with each of
-// libcdio's image drivers.
+// A file that is no sheet: an NRG image whose chunks hold together goes to libcdio's NRG
+// driver; one that lies about them is refused before libcdio sees it.
 _CdIo *open_image(const std::string &path) {
-    const kind k = kind_of(path);
-    if (k == other) {
-        for (driver_id_t d : {DRIVER_BINCUE, DRIVER_CDRDAO, DRIVER_NRG}) {
-            if (!cdio_have_driver(d)) continue;
-            if (CdIo_t *p = cdio_open(path.c_str(), d)) return p;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    const uint64_t size = ::fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    const byte_reader read = [fd](uint64_t at, void *out, size_t n) {
+        size_t done = 0;
+        while (done < n) {
+            const ssize_t r = ::pread(fd, static_cast<char *>(out) + done, n - done, static_cast<off_t>(at + done));
+            if (r <= 0) return false;
+            done += static_cast<size_t>(r);
         }
-        return nullptr;
-    }
-    const std::vector<std::string> named = files(read_text(path), k);
-    if (named.size() > 1) {
-        report("The disc image " + path + " keeps its tracks in " + std::to_string(named.size()) +
-               " files; vorn plays images whose tracks are all in one file.");
-        return nullptr;
-    }
-    if (named.empty()) return cdio_open(path.c_str(), k == cue ? DRIVER_BINCUE : DRIVER_CDRDAO);
-    const std::string data = beside(path, named[0]);
-    if (!dosfs::exists(data.c_str())) {
-        report("The disc image " + path + " names the file " + named[0] + ", which cannot be found.");
-        return nullptr;
-    }
-    if (k == toc) return open_toc_in_its_directory(path);
-    if (CdIo_t *p = open_cue_through_links(path, data)) return p;
-    return cdio_open(path.c_str(), DRIVER_BINCUE);
+        return true;
+    };
+    std::string why;
+    const nrg_verdict v = check_nrg(size, read, why);
+    ::close(fd);
+    if (v == nrg_verdict::refused) report("The disc image " + path + " " + why + ".");
+    if (v != nrg_verdict::sound || !cdio_have_driver(DRIVER_NRG)) return nullptr;
+    return cdio_open(path.c_str(), DRIVER_NRG);
+}
+
+std::string sheet_for(const std::string &path) {
+    if (kind_of(path) != other) return path;
+    const std::string name = dosfs::get_filename(path.c_str());
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dosfs::iequal(dosfs::get_extension(path.c_str()), "nrg")) return {};
+    const std::string cue = beside(path, name.substr(0, dot) + ".cue");
+    return dosfs::exists(cue.c_str()) ? cue : std::string();
 }
 
 }  // namespace cdsheet

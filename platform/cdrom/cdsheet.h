@@ -1,14 +1,11 @@
-// Disc images through libcdio: a CUE sheet or a cdrdao TOC file and the data file it names.
-// libcdio 2.1 has three quirks that a user of images meets:
-//   - its BIN/CUE driver reads the BIN file named like the sheet (album.cue: album.bin), not
-//     the file the sheet's FILE line names ("Album (Disc 1).bin"), and fails when that is
-//     missing;
-//   - its cdrdao driver looks for the files a TOC file names in the current directory, not in
-//     the TOC file's own directory;
-//   - both read one data file only: in a sheet that names several files (one per track) every
-//     track is placed from the start of its own file, so the table of contents is wrong.
-// open_image() meets the first two and refuses the third with a line that says why. An NRG
-// file, or a file of any other name, goes to libcdio's image drivers as it is.
+// Disc images: what a path names (a CUE sheet, a TOC file, other), the data files a sheet names
+// and where they are found, and the images left to libcdio. CUE sheets and TOC files are read
+// by the player's own reader (platform/cdrom/sheetimage.h): libcdio 2.1 reads the BIN named
+// like the sheet instead of the one the sheet names, looks for a TOC file's files in the
+// current directory, counts a cooked data track's 2048-byte sectors as 2352, reads cdrdao's
+// big-endian audio files as little-endian, places every track of a sheet of several files
+// from the start of its own file, and crashes on sheets of thousands of tracks. libcdio stays
+// for real drives and NRG images (checked first, platform/cdrom/nrgcheck.h).
 #pragma once
 
 #include <string>
@@ -32,9 +29,17 @@ std::vector<std::string> files(const std::string &text, kind k);
 // file is there, the file of that name (its last component) in the sheet's directory.
 std::string beside(const std::string &sheet, const std::string &name);
 
-// Opens the image file `path` with libcdio; null when it cannot be read as a disc image (a
-// sheet that names several data files, or a data file that is missing, is reported on
-// standard output once here).
+// Prints `text` on standard output as one line, once per run (the same text again is not
+// repeated): why a disc image cannot be played.
+void report(const std::string &text);
+
+// The sheet to read for the image file `path`: the path itself for a CUE sheet or TOC file; for
+// another file (a BIN named as the drive) the CUE sheet of its name beside it; "" when there is
+// none (an NRG file, or a BIN without its sheet).
+std::string sheet_for(const std::string &path);
+
+// Opens a file that is no sheet with libcdio's NRG driver, after the check of its chunks;
+// null when it is no NRG image or the check refuses it (said on standard output, once).
 _CdIo *open_image(const std::string &path);
 
 }  // namespace cdsheet

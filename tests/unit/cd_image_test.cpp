@@ -1,5 +1,5 @@
 // Disc images as users make them: a CUE sheet whose BIN file has a name of its own, a TOC file
-// opened from another directory, and sheets that name several files or a missing one.
+// opened from another directory, and images that cannot be played.
 #include "tests/unit/cd_image.h"
 
 #include "platform/cdrom/cddisc.h"
@@ -76,7 +76,7 @@ TEST(DiscImages, TheSheetNamesTheDataFile) {
         if (cdsheet::kind_of(c.sheet) == cdsheet::toc) {
             text = "CD_DA\n";
             for (int t = 0; t < 3; ++t)
-                text += "TRACK AUDIO\nFILE \"" + named + "\" 00:0" + std::to_string(t) + ":00 00:01:00\n";
+                text += "TRACK AUDIO\nFILE \"" + named + "\" SWAP 00:0" + std::to_string(t) + ":00 00:01:00\n";
         } else {
             text = "FILE \"" + named + "\" BINARY\r\n";
             for (int t = 0; t < 3; ++t)
@@ -98,30 +98,59 @@ TEST(DiscImages, TheSheetNamesTheDataFile) {
     }
 }
 
-// A sheet that keeps its tracks in several files, or names a file that is not there, is no
-// drive, and the player says why (once); libcdio would give a table of wrong positions.
-TEST(DiscImages, SheetsThatCannotBePlayedSayWhy) {
+// Images that cannot be played, hostile ones among them, are no drive, and the player says why
+// in one line (once): a missing file, tracks past the end of their BIN, more than 99 tracks, a
+// sheet of absurd length, and NRG files whose chunks lie about their sizes and offsets (which
+// crash libcdio).
+TEST(DiscImages, ImagesThatCannotBePlayedSayWhy) {
     temp_dir dir;
-    three_tracks(dir);
-    dir.write("one.bin", std::string(2352 * 75, '\0'));
-    const std::string several = dir.write(
-        "several.cue", "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                       "FILE \"one.bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n");
-    const std::string missing = dir.write("missing.cue", "FILE \"gone.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
-    const std::string toc = dir.write("several.toc", "CD_DA\nTRACK AUDIO\nFILE \"disc.bin\" 0\nTRACK AUDIO\nFILE \"one.bin\" 0\n");
-    const std::pair<std::string, std::string> cases[] = {
-        {several, "keeps its tracks in 2 files"},
-        {missing, "names the file gone.bin, which cannot be found"},
-        {toc, "keeps its tracks in 2 files"},
+    dir.write("short.bin", std::string(2352 * 100, '\0'));
+    std::string many;
+    for (int i = 0; i < 5000; ++i) many += "FILE \"short.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+    std::string tracks;
+    for (int i = 1; i <= 100; ++i) tracks += "TRACK AUDIO\nFILE \"short.bin\" 0 1\n";
+    std::string long_sheet = "FILE \"short.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
+    long_sheet += std::string(2 << 20, ' ') + "\n";
+    // An NRG of 4096 bytes of nothing, then its chunks and its footer.
+    auto nrg = [](const std::string &chunks, bool v2, uint64_t offset) {
+        std::string b(4096, '\0');
+        const uint64_t at = offset ? offset : b.size();
+        b += chunks;
+        b += v2 ? "NER5" : "NERO";
+        for (int i = v2 ? 7 : 3; i >= 0; --i) b += static_cast<char>((at >> (8 * i)) & 0xFF);
+        return b;
     };
-    for (const auto &[sheet, reason] : cases) {
-        SCOPED_TRACE(sheet);
+    const std::string end_chunk("END!\0\0\0\0", 8);
+    const struct {
+        const char *name;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"missing.cue", "FILE \"gone.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+         "names the file gone.bin, which cannot be found"},
+        {"past.cue",
+         "FILE \"short.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:02:00\n  TRACK 02 AUDIO\n    INDEX 01 00:08:00\n",
+         "places track 1 past the end of its data file short.bin"},
+        {"past.toc", "CD_DA\nTRACK AUDIO\nFILE \"short.bin\" 00:02:00 00:01:00\n",
+         "places track 1 past the end of its data file short.bin"},
+        {"repeated.cue", many, "names more than 99 files"},
+        {"tracks.toc", tracks, "has more than 99 tracks"},
+        {"long.cue", long_sheet, "is too long to be the sheet of a disc"},
+        {"cuex.nrg", nrg(std::string("CUEX\x7f\xff\xff\xff", 8) + end_chunk, true, 0),
+         "has a chunk CUEX that runs past the end of the file"},
+        {"footer.nrg", nrg(end_chunk, true, 0x7fffffffffffffffULL), "points past its own end for its list of chunks"},
+        {"endless.nrg", nrg(std::string("SINF\0\0\0\4\0\0\0\1", 12), false, 0), "has no end to its list of chunks"},
+        {"sinf.nrg", nrg(std::string("SINF\0\0\0\4\0\0\1\0", 12) + end_chunk, false, 0),
+         "lists more than 99 tracks, or a broken track list, in its chunk SINF"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sheet = dir.write(c.name, c.text);
         testing::internal::CaptureStdout();
         EXPECT_EQ(cddisc::disc::open(sheet), nullptr);
         EXPECT_EQ(cddisc::disc::open(sheet), nullptr);
         const std::string said = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(said, "The disc image " + sheet + " " + reason +
-                            (reason[0] == 'k' ? "; vorn plays images whose tracks are all in one file.\n" : ".\n"));
+        EXPECT_EQ(said, "The disc image " + sheet + " " + c.reason + ".\n");
     }
 }
 
