@@ -2,6 +2,7 @@
 // release and the banner.
 #include "scripts/host.h"
 
+#include "core/fatal.h"
 #include "core/state.h"
 #include "platform/console/console.h"
 #include "platform/system/dosfs.h"
@@ -12,9 +13,11 @@
 #include "scripts/scripts.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 
 using namespace scriptengine;
 
@@ -53,18 +56,31 @@ void read_serial_settings() {
     }
 }
 
-// Prints the engine's error text, line by line, in its safe form (it quotes the script's
-// file name and pieces of its text), and a newline after the last line.
-void print_error_text() {
-    std::string text = scLast_Error_Text();
+// The engine's error text, line by line in its safe form (it quotes the script's file name
+// and pieces of its text), each line ended by a newline.
+std::string error_lines() {
+    const std::string text = scLast_Error_Text();
+    std::string lines;
     std::size_t start = 0;
     for (;;) {
-        std::size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        std::printf("%s\n", textsafe::printable(line.c_str()).c_str());
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        lines += textsafe::printable(line.c_str()) + "\n";
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    return lines;
+}
+
+// Why the script file `file` (named `named` by the user) cannot be compiled when the reason
+// is that it is not there: "x.c: No such file or directory" and a newline. The engine leaves
+// its error text alone for a missing file, which would print an empty line or an earlier
+// script's error; empty when the file is there (the engine's text then says what is wrong).
+std::string missing_file_line(const char *named, const std::string &file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) return "";
+    const int error = errno;
+    return textsafe::printable(named) + ": " + std::strerror(error) + "\n";
 }
 
 // A driver text of 256 bytes, printed up to its terminator or its end.
@@ -99,19 +115,16 @@ std::string script_file(const char *path) {
 
 // Compile, then instance; either failure prints its two lines and ends the program.
 void script_load(const char *label, const char *path, scScript &image, scInstance &instance) {
-    std::string file = script_file(path);
+    const std::string file = script_file(path);
+    const std::string shown = textsafe::printable(path);
     scScript compiled = scCompile_File(file.c_str());
     if (!compiled) {
-        std::printf("Failed to load %s driver: %s\n", label, textsafe::printable(path).c_str());
-        print_error_text();
-        std::exit(-1);
+        std::string reason = missing_file_line(path, file);
+        if (reason.empty()) reason = error_lines();
+        vorn_fatal("Failed to load %s driver: %s\n%s", label, shown.c_str(), reason.c_str());
     }
     scInstance created = scCreate_Instance(compiled, nullptr);
-    if (!created) {
-        std::printf("Failed to instance %s driver: %s\n", label, textsafe::printable(path).c_str());
-        print_error_text();
-        std::exit(-1);
-    }
+    if (!created) vorn_fatal("Failed to instance %s driver: %s\n%s", label, shown.c_str(), error_lines().c_str());
     image = compiled;
     instance = created;
 }
@@ -119,10 +132,7 @@ void script_load(const char *label, const char *path, scScript &image, scInstanc
 // Looks the function up and calls it; only a crash is the host's business.
 void script_call(const char *label, scInstance instance, const char *name) {
     if (scCall_Instance(instance, scGet_Symbol(instance, name)) != SC_CALL_CRASHED) return;
-    std::printf("\n%s driver crashed\n", label);
-    print_error_text();
-    std::fflush(stdout);
-    std::exit(-1);
+    vorn_fatal("\n%s driver crashed\n%s", label, error_lines().c_str());
 }
 
 // Instance first, then the image, as the engine requires.
