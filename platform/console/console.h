@@ -32,5 +32,9 @@ int kbhit();
 // The next key: its character, or 0 followed (on the next call) by its scan code for an
 // extended key. Waits for a key when none is waiting.
 int getch();
+// With `on`, kbhit and getch also take the keys typed in the player's window, from Allegro's
+// key buffer while its keyboard is installed: there is one keyboard, as on a PC whose BIOS
+// reads it once a program has given it back. For an input script that took the keyboard.
+void take_window_keys(bool on);
 
 }  // namespace console
