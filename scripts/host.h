@@ -51,6 +51,9 @@ void script_delay(int ms);
 // unless paused, and one run of the controls without seeking (results dropped).
 void script_delay_tick();
 
+// The LCD width in columns that the player composes for a [lcd] display_width (or a width a
+// script wrote) of `width` columns: held to 4..40, the one place that range is written.
+int lcd_width_held(int width);
 // Composes lcd_line from the player state (the LCD driver's columns; see lcd_compose.cpp).
 void lcd_compose_lines();
 // The LCD scroll timer: sets lcd_refresh and moves lcd_scroll_pos on by one, back to 0 past the
