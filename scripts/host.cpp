@@ -27,13 +27,22 @@ namespace {
 int host_strcmp(const char *a, const char *b) { return std::strcmp(a, b); }
 int host_strlen(const char *s) { return static_cast<int>(std::strlen(s)); }
 
+// The scripts' gotoxy: to column x of row y as wherey counts rows, by steps from the row the
+// cursor is on (a terminal scrolls, so its rows are known only from where the cursor is), and
+// nothing where the terminal cannot move the cursor (console::move_cursor); out at once, as
+// the scripts' printf is.
+void host_gotoxy(int x, int y) {
+    console::move_cursor(x, y);
+    std::fflush(stdout);
+}
+
 // The 15 symbols every driver script may import, in their order.
 const script_symbol common_symbols[] = {
     {"printf", reinterpret_cast<const void *>(&scriptrt::script_printf)},
     {"sprintf", reinterpret_cast<const void *>(&scriptrt::script_sprintf)},
     {"strcmp", reinterpret_cast<const void *>(&host_strcmp)},
     {"strlen", reinterpret_cast<const void *>(&host_strlen)},
-    {"gotoxy", reinterpret_cast<const void *>(&console::gotoxy)},
+    {"gotoxy", reinterpret_cast<const void *>(&host_gotoxy)},
     {"wherey", reinterpret_cast<const void *>(&console::wherey)},
     {"inportb", reinterpret_cast<const void *>(&ports::inportb)},
     {"outportb", reinterpret_cast<const void *>(&ports::outportb)},
@@ -95,6 +104,7 @@ void vorn_export_common_symbols() {
     scInitialize();
     script_register(common_symbols, static_cast<int>(sizeof common_symbols / sizeof common_symbols[0]));
     ports::set_trace(&vorn_developer);
+    scriptrt::set_printed_hook(console::note_written);  // wherey counts the script's lines
     read_serial_settings();
 }
 

@@ -14,7 +14,9 @@ struct script_symbol {
 
 // Registers the 15 common symbols once (printf ... vorn_shared_float) and sets up what they
 // reach: the port trace follows the developer flag, the COM ports get the devices named in
-// [serial] com1..com4 of vorn.ini. Every later call returns at once.
+// [serial] com1..com4 of vorn.ini, the console's tracked row (wherey) counts the lines the
+// scripts' printf writes, and gotoxy moves by steps from that row. Every later call returns
+// at once.
 void vorn_export_common_symbols();
 // Registers `count` symbols of `table` in their order.
 void script_register(const script_symbol *table, int count);

@@ -21,6 +21,9 @@ void gotoxy(int x, int y);
 void move_cursor(int x, int y);
 // The tracked cursor row (1-based); never asks the terminal.
 int wherey();
+// Text that went to standard output by other means than cprintf (a driver script's printf):
+// the tracked row moves down by its newlines.
+void note_written(const char *text);
 // Foreground text colour (0..15, the PC's colour numbers) for later cprintf output.
 void textcolor(int colour);
 // Clears the screen and homes the cursor.
