@@ -264,3 +264,11 @@ int vorn_parse_commandline(int argc, char **argv) {
 
     return menu_asked ? -1 : 0;
 }
+
+// Tested by extension only, as the parser stores them: a missing file is the parser's to
+// report ("Error: File '...' does not exist."), not a reason for the usage text.
+bool vorn_commandline_names_media(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i)
+        if (vorn_is_track_name(argv[i]) || vorn_is_playlist_name(argv[i])) return true;
+    return false;
+}

@@ -88,7 +88,9 @@ int main(int argc, char **argv) {
     }
     signals::install();
     vorn_banner();
-    if (argc <= 1 && !cd_mode) {
+    // A command line with nothing to play (no argument, or only options, folders and other
+    // files) is a mistake of the user's: it says how to start the player, as a bare vorn does.
+    if (!cd_mode && !vorn_commandline_names_media(argc, argv)) {
         vorn_usage(dosfs::get_filename(argv[0]));
         std::exit(-1);
     }

@@ -2,6 +2,7 @@
 // release and the banner.
 #include "scripts/host.h"
 
+#include "core/fatal.h"
 #include "core/state.h"
 #include "platform/console/console.h"
 #include "platform/system/dosfs.h"
@@ -12,9 +13,11 @@
 #include "scripts/scripts.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 
 using namespace scriptengine;
 
@@ -24,13 +27,22 @@ namespace {
 int host_strcmp(const char *a, const char *b) { return std::strcmp(a, b); }
 int host_strlen(const char *s) { return static_cast<int>(std::strlen(s)); }
 
+// The scripts' gotoxy: to column x of row y as wherey counts rows, by steps from the row the
+// cursor is on (a terminal scrolls, so its rows are known only from where the cursor is), and
+// nothing where the terminal cannot move the cursor (console::move_cursor); out at once, as
+// the scripts' printf is.
+void host_gotoxy(int x, int y) {
+    console::move_cursor(x, y);
+    std::fflush(stdout);
+}
+
 // The 15 symbols every driver script may import, in their order.
 const script_symbol common_symbols[] = {
     {"printf", reinterpret_cast<const void *>(&scriptrt::script_printf)},
     {"sprintf", reinterpret_cast<const void *>(&scriptrt::script_sprintf)},
     {"strcmp", reinterpret_cast<const void *>(&host_strcmp)},
     {"strlen", reinterpret_cast<const void *>(&host_strlen)},
-    {"gotoxy", reinterpret_cast<const void *>(&console::gotoxy)},
+    {"gotoxy", reinterpret_cast<const void *>(&host_gotoxy)},
     {"wherey", reinterpret_cast<const void *>(&console::wherey)},
     {"inportb", reinterpret_cast<const void *>(&ports::inportb)},
     {"outportb", reinterpret_cast<const void *>(&ports::outportb)},
@@ -53,18 +65,31 @@ void read_serial_settings() {
     }
 }
 
-// Prints the engine's error text, line by line, in its safe form (it quotes the script's
-// file name and pieces of its text), and a newline after the last line.
-void print_error_text() {
-    std::string text = scLast_Error_Text();
+// The engine's error text, line by line in its safe form (it quotes the script's file name
+// and pieces of its text), each line ended by a newline.
+std::string error_lines() {
+    const std::string text = scLast_Error_Text();
+    std::string lines;
     std::size_t start = 0;
     for (;;) {
-        std::size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        std::printf("%s\n", textsafe::printable(line.c_str()).c_str());
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        lines += textsafe::printable(line.c_str()) + "\n";
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    return lines;
+}
+
+// Why the script file `file` (named `named` by the user) cannot be compiled when the reason
+// is that it is not there: "x.c: No such file or directory" and a newline. The engine leaves
+// its error text alone for a missing file, which would print an empty line or an earlier
+// script's error; empty when the file is there (the engine's text then says what is wrong).
+std::string missing_file_line(const char *named, const std::string &file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) return "";
+    const int error = errno;
+    return textsafe::printable(named) + ": " + std::strerror(error) + "\n";
 }
 
 // A driver text of 256 bytes, printed up to its terminator or its end.
@@ -79,6 +104,7 @@ void vorn_export_common_symbols() {
     scInitialize();
     script_register(common_symbols, static_cast<int>(sizeof common_symbols / sizeof common_symbols[0]));
     ports::set_trace(&vorn_developer);
+    scriptrt::set_printed_hook(console::note_written);  // wherey counts the script's lines
     read_serial_settings();
 }
 
@@ -99,19 +125,16 @@ std::string script_file(const char *path) {
 
 // Compile, then instance; either failure prints its two lines and ends the program.
 void script_load(const char *label, const char *path, scScript &image, scInstance &instance) {
-    std::string file = script_file(path);
+    const std::string file = script_file(path);
+    const std::string shown = textsafe::printable(path);
     scScript compiled = scCompile_File(file.c_str());
     if (!compiled) {
-        std::printf("Failed to load %s driver: %s\n", label, textsafe::printable(path).c_str());
-        print_error_text();
-        std::exit(-1);
+        std::string reason = missing_file_line(path, file);
+        if (reason.empty()) reason = error_lines();
+        vorn_fatal("Failed to load %s driver: %s\n%s", label, shown.c_str(), reason.c_str());
     }
     scInstance created = scCreate_Instance(compiled, nullptr);
-    if (!created) {
-        std::printf("Failed to instance %s driver: %s\n", label, textsafe::printable(path).c_str());
-        print_error_text();
-        std::exit(-1);
-    }
+    if (!created) vorn_fatal("Failed to instance %s driver: %s\n%s", label, shown.c_str(), error_lines().c_str());
     image = compiled;
     instance = created;
 }
@@ -119,10 +142,7 @@ void script_load(const char *label, const char *path, scScript &image, scInstanc
 // Looks the function up and calls it; only a crash is the host's business.
 void script_call(const char *label, scInstance instance, const char *name) {
     if (scCall_Instance(instance, scGet_Symbol(instance, name)) != SC_CALL_CRASHED) return;
-    std::printf("\n%s driver crashed\n", label);
-    print_error_text();
-    std::fflush(stdout);
-    std::exit(-1);
+    vorn_fatal("\n%s driver crashed\n%s", label, error_lines().c_str());
 }
 
 // Instance first, then the image, as the engine requires.

@@ -87,8 +87,14 @@ void vorn_input_driver_exit() { script_release(input_driver_script, input_driver
 // Calls any function of the input script by name.
 void vorn_input_driver_call(const char *name) { script_call(LABEL, input_driver_instance, name); }
 
-// The script takes the keyboard: from now on the key map is not tested.
+// The script takes the keyboard: from now on the key map is not tested, and the keys typed in
+// the terminal go to the script's kbhit and getch. Allegro's keyboard is installed again
+// underneath (unless "-keypadhack" took it away), so that the keys typed in the player's
+// window reach kbhit and getch the same way: the X window has no keys of its own otherwise.
 void vorn_input_remove_keyboard() {
     keyboard_removed = -1;
     remove_keyboard();
+    if (keypadhack_enabled) return;
+    vorn_install_keyboard();
+    console::take_window_keys(true);
 }

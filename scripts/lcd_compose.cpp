@@ -9,15 +9,19 @@
 #include <algorithm>
 #include <cstring>
 
+// Four columns at the least hold the three symbols and one of the name, or "vorn"; the rows
+// hold 40 characters at the most.
+int lcd_width_held(int width) { return std::clamp(width, 4, static_cast<int>(sizeof lcd_line[0]) - 1); }
+
 // Row 0: the scroll window over lcd_scroll_text (columns 0 to w-4; bytes up to 32 show as
 // blanks, bytes 128 to 255 as they are), then the continuous, random and surround symbols.
 // Row 1: five characters of the elapsed (or remaining) time, a blank, six characters of
 // vorn_status, blanks, and at the right end "vorn" or the typed digits. The time, status and
 // symbol bytes are copied as they are, so a 0 among them ends the row there for the script.
-// The width is held to 4..40 here as well, since the script may write lcd_display_width; with
-// fewer columns than typed digits the last digits typed are shown.
+// The width is held here as well (lcd_width_held), since the script may write
+// lcd_display_width; with fewer columns than typed digits the last digits typed are shown.
 void lcd_compose_lines() {
-    const int w = std::clamp(lcd_display_width, 4, 40);
+    const int w = lcd_width_held(lcd_display_width);
     char *row0 = lcd_line[0];
     char *row1 = lcd_line[1];
 

@@ -79,8 +79,8 @@ void publish_scroll_length() {
 }  // namespace
 
 // The settings are read only after the script's init, so the script sees 0 for the sizes
-// there. A width outside 4..40 is held to that range (the rows hold 40 characters) and a
-// scroll speed below 1 counts as 1.
+// there. A width outside 4..40 is held to that range (lcd_width_held) and a scroll speed
+// below 1 counts as 1.
 void vorn_lcd_init() {
     vorn_select_settings();
     const char *named = get_config_string("[lcd]", "driver", "NONE");
@@ -89,7 +89,7 @@ void vorn_lcd_init() {
     script_call(LABEL, lcd_driver_instance, "lcd_driver_init");
 
     scroll_speed = std::max(1, get_config_int("[lcd]", "scroll_speed", 4));
-    lcd_display_width = std::clamp(get_config_int("[lcd]", "display_width", 16), 4, 40);
+    lcd_display_width = lcd_width_held(get_config_int("[lcd]", "display_width", 16));
     lcd_display_lines = get_config_int("[lcd]", "display_lines", 2);
     lcd_refresh = 0;
     lcd_scroll_pos = 0;

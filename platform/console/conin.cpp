@@ -1,6 +1,7 @@
-// Console key reads over the terminal, as the BIOS gave them: one character per read, an
-// extended key as 0 followed by its scan code on the next read, the keypad's keys as their
-// characters. A lone ESC is told from an escape sequence by a short wait.
+// Console key reads over the terminal (and, when asked, the player's window), as the BIOS
+// gave them: one character per read, an extended key as 0 followed by its scan code on the
+// next read, the keypad's keys as their characters. A lone ESC is told from an escape
+// sequence by a short wait.
 #include "platform/console/console.h"
 
 #include "platform/system/terminal.h"
@@ -8,6 +9,7 @@
 #include "platform/system/wake.h"
 
 #include <allegro.h>
+#include <chrono>
 #include <csignal>
 #include <deque>
 #include <poll.h>
@@ -20,6 +22,7 @@ namespace {
 std::string pending;    // bytes read and not decoded yet
 std::deque<int> ready;  // characters (and extended-key pairs) decoded, not yet taken
 bool at_end = false;    // standard input has ended
+bool from_window = false;  // keys typed in the player's window count too (take_window_keys)
 
 // Reads what standard input holds, waiting up to `timeout_ms` (-1: no limit, but a signal
 // request still ends the wait) for the first byte. False when nothing came.
@@ -106,9 +109,28 @@ void decode_pending(bool final) {
     pending.erase(0, pos);
 }
 
+// Takes the keys typed in the player's window from Allegro's key buffer, as the BIOS gives
+// them: a key that types a character as that character, any other as 0 and its scan code.
+void gather_window() {
+    if (!from_window || !keyboard_driver) return;
+    while (keypressed()) {
+        const int k = readkey();
+        const int ascii = k & 0xFF, code = k >> 8;
+        if (ascii) {
+            ready.push_back(ascii);
+        } else if (int scan = scan_code(code)) {
+            ready.push_back(0);
+            ready.push_back(scan);
+        } else if (int c = key_character(code); c >= 0) {
+            ready.push_back(c);
+        }
+    }
+}
+
 // Takes what is waiting without blocking, except for the short wait after a lone ESC (or
 // the start of a sequence) that tells the ESC key from an escape sequence.
 void gather() {
+    gather_window();
     while (read_some(0)) {
     }
     decode_pending(false);
@@ -128,12 +150,19 @@ int kbhit() {
 }
 
 // Waits for a key. At the end of standard input it gives ESC, so that a caller waiting for
-// a key can leave instead of waiting for ever.
+// a key can leave instead of waiting for ever (unless keys may still come from the window).
+// While the window's keys count, the wait also ends at a key event in the window, which
+// notifies the loops' wait.
 int getch() {
     while (ready.empty()) {
         gather();
         if (!ready.empty()) break;
-        if (at_end) return 27;
+        const bool window = from_window && keyboard_driver;
+        if (at_end && !window) return 27;
+        if (window) {
+            wake::wait(wake::clock::now() + std::chrono::milliseconds(100));
+            continue;
+        }
         read_some(-1);
         if (at_end && pending.empty()) return 27;
     }
@@ -141,5 +170,7 @@ int getch() {
     ready.pop_front();
     return c;
 }
+
+void take_window_keys(bool on) { from_window = on; }
 
 }  // namespace console

@@ -40,6 +40,11 @@ void move_cursor(int x, int y) {
 
 int wherey() { return cursor_row; }
 
+void note_written(const char *text) {
+    for (const char *p = text; p && *p; ++p)
+        if (*p == '\n') ++cursor_row;
+}
+
 // Like the PC's console, the colour applies to cprintf output only; printf keeps the
 // terminal's own colour.
 void textcolor(int colour) { text_colour = colour & 15; }
@@ -55,8 +60,7 @@ int cprintf(const char *format, ...) {
     va_start(args, format);
     int n = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    for (const char *p = text; *p; ++p)
-        if (*p == '\n') ++cursor_row;
+    note_written(text);
     if (text_colour == 7 || !terminal::escapes()) {
         std::fputs(text, stdout);
     } else {

@@ -21,6 +21,9 @@ void gotoxy(int x, int y);
 void move_cursor(int x, int y);
 // The tracked cursor row (1-based); never asks the terminal.
 int wherey();
+// Text that went to standard output by other means than cprintf (a driver script's printf):
+// the tracked row moves down by its newlines.
+void note_written(const char *text);
 // Foreground text colour (0..15, the PC's colour numbers) for later cprintf output.
 void textcolor(int colour);
 // Clears the screen and homes the cursor.
@@ -32,5 +35,9 @@ int kbhit();
 // The next key: its character, or 0 followed (on the next call) by its scan code for an
 // extended key. Waits for a key when none is waiting.
 int getch();
+// With `on`, kbhit and getch also take the keys typed in the player's window, from Allegro's
+// key buffer while its keyboard is installed: there is one keyboard, as on a PC whose BIOS
+// reads it once a program has given it back. For an input script that took the keyboard.
+void take_window_keys(bool on);
 
 }  // namespace console

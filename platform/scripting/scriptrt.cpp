@@ -33,17 +33,35 @@ std::string host_format(const char *format) {
     return out;
 }
 
-// printf with the script's reading of `l`, flushed at once.
+namespace {
+// Told of every text script_printf wrote (set_printed_hook); null tells nobody.
+void (*printed_hook)(const char *text) = nullptr;
+}  // namespace
+
+// printf with the script's reading of `l`, flushed at once; the text is formatted first, so
+// that the hook sees what was written.
 int script_printf(const char *format, ...) {
     if (!format) return -1;
-    std::string f = host_format(format);
-    va_list args;
+    const std::string f = host_format(format);
+    va_list args, again;
     va_start(args, format);
-    int n = std::vprintf(f.c_str(), args);
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, f.c_str(), args);
     va_end(args);
+    if (n < 0) {
+        va_end(again);
+        return n;
+    }
+    std::string text(static_cast<std::size_t>(n), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, f.c_str(), again);
+    va_end(again);
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    if (printed_hook) printed_hook(text.c_str());
     return n;
 }
+
+void set_printed_hook(void (*hook)(const char *text)) { printed_hook = hook; }
 
 // sprintf with the script's reading of `l`.
 int script_sprintf(char *buffer, const char *format, ...) {

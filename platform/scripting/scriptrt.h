@@ -13,6 +13,9 @@ namespace scriptrt {
 // integer conversions with one `l` take a 32-bit value, as the script's `long` is; `%lld` a
 // 64-bit one. The characters written; -1 for a null format.
 int script_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Makes script_printf call `hook` with each text it wrote (null: none). The console's
+// tracked cursor row follows a script's lines through it.
+void set_printed_hook(void (*hook)(const char *text));
 // sprintf for a script, with printf's reading of `l`: into `buffer`, which the script must
 // make large enough (as with the C library's). The characters written; -1 for a null buffer
 // or format.

@@ -22,13 +22,15 @@ namespace scriptwatch {
 
 namespace {
 
-// What the foreground is doing, as the watch reads it: inside a script (true) or in the
-// player's own code; which script and function; and a count of every change, so the watch
-// can tell a script that stays inside from one that comes and goes.
+// What the foreground is doing, as the watch reads it: inside a script's own code (true) or
+// in the player's; how deep script calls are nested; which script and function; and a count
+// of the outermost calls that came back to the player, so the watch can tell a script that
+// never returns (even one that keeps calling host functions) from one that comes and goes.
 std::atomic<bool> scripting{false};
+std::atomic<int> depth{0};
 std::atomic<const char *> running_script{nullptr};
 std::atomic<const char *> running_function{nullptr};
-std::atomic<unsigned> changes{0};
+std::atomic<unsigned> returns{0};
 std::atomic<int> patience_ms{1000};
 
 sem_t requested;
@@ -48,24 +50,26 @@ void say(const std::string &text) {
 // The signal request's hook (in the signal handler): wakes the watch.
 void on_request() { sem_post(&requested); }
 
-// Waits for the request, then looks ten times a patience: a script call that has stayed inside
-// the script all that time ends the process by the requested signal.
+// Waits for the request, then looks ten times a patience: a script call that has not come
+// back to the player all that time, and is seen inside the script's own code, ends the process
+// by the requested signal. Inside a host section the player sees the request itself (it is
+// on its way out, or about to be), so the watch only looks again.
 void watch() {
     while (sem_wait(&requested) != 0) {
     }
     const int sig = wake::requested_signal();
-    unsigned seen = changes.load();
+    unsigned seen = returns.load();
     auto since = std::chrono::steady_clock::now();
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1, patience_ms.load() / 10)));
-        const unsigned now_changes = changes.load();
+        const unsigned now_returns = returns.load();
         const auto now = std::chrono::steady_clock::now();
-        if (!scripting.load() || now_changes != seen) {
-            seen = now_changes;
+        if (depth.load() == 0 || now_returns != seen) {
+            seen = now_returns;
             since = now;
             continue;
         }
-        if (now - since < std::chrono::milliseconds(patience_ms.load())) continue;
+        if (!scripting.load() || now - since < std::chrono::milliseconds(patience_ms.load())) continue;
         const char *script = running_script.load();
         const char *function = running_function.load();
         say(std::string("\n") + (script ? script : "a driver script") + ": the script did not return from " +
@@ -94,26 +98,21 @@ call::call(const char *script, const char *function)
     start();
     running_script = script;
     running_function = function;
+    ++depth;
     scripting = true;
-    ++changes;
 }
 
+// The outermost call's return is the script's coming back to the player.
 call::~call() {
     scripting = outer_scripting_;
     running_script = outer_script_;
     running_function = outer_function_;
-    ++changes;
+    if (--depth == 0) ++returns;
 }
 
-host::host() : outer_scripting_(scripting.load()) {
-    scripting = false;
-    ++changes;
-}
+host::host() : outer_scripting_(scripting.load()) { scripting = false; }
 
-host::~host() {
-    scripting = outer_scripting_;
-    ++changes;
-}
+host::~host() { scripting = outer_scripting_; }
 
 void set_patience(int ms) { patience_ms = ms > 0 ? ms : 1; }
 

@@ -1,6 +1,9 @@
 // bioscom over Linux serial devices: each configured port opens its device file on first use,
-// raw and non-blocking, and answers the four BIOS commands (see serial.h).
+// raw and non-blocking, adds it to the loops' wait, and answers the four BIOS commands (see
+// serial.h).
 #include "platform/scripting/serial.h"
+
+#include "platform/system/wake.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,6 +50,8 @@ bool open_port(int port) {
         t.c_cflag |= CLOCAL | CREAD;
         ::tcsetattr(c.fd, TCSANOW, &t);
     }
+    // A byte that arrives ends the loops' wait, so the script's next poll reads it at once.
+    wake::add_fd(c.fd);
     return true;
 }
 
@@ -106,7 +111,10 @@ bool send_byte(int fd, unsigned char b) {
 void configure(int port, const char *device) {
     if (port < 0 || port >= PORTS) return;
     com_port &c = com[port];
-    if (c.fd >= 0) ::close(c.fd);
+    if (c.fd >= 0) {
+        wake::remove_fd(c.fd);
+        ::close(c.fd);
+    }
     c.fd = -1;
     c.failed = false;
     c.device = device ? device : "";

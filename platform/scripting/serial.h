@@ -1,7 +1,9 @@
 // The BIOS serial-port service (bioscom) for driver scripts, over the serial devices of
 // Linux. Ports 0 to 3 stand for COM1 to COM4. A port answers only when a device file has been
 // named for it (configure); every other port, and a named device that cannot be opened,
-// answers every command with the time-out status (0x8000, and the data byte for a send).
+// answers every command with the time-out status (0x8000, and the data byte for a send). An
+// open device is one of the loops' wait sources (wake::add_fd): a byte that arrives starts
+// the next pass at once, so a script that polls the port reads it without delay.
 //
 // The commands and what they return (the status word: line status in the high byte, modem
 // status or the data byte in the low byte):

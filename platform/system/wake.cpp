@@ -42,6 +42,21 @@ bool input_hung = false;
 // only once more has come.
 int unread_at_wake = -1;
 
+// The descriptors of add_fd, each with the bytes that waited on it when it last woke a wait
+// (-1: none), which keep it out of the next wait while they stay unread.
+struct fd_watch {
+    int fd = -1;
+    int unread_at_wake = -1;
+};
+constexpr int MAX_FDS = 8;
+fd_watch fd_watches[MAX_FDS];
+
+// The bytes waiting on `fd`; 0 when none or unknown.
+int bytes_waiting(int fd) {
+    int waiting = 0;
+    return ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0 ? waiting : 0;
+}
+
 // The safety net: no wait blocks longer than this.
 constexpr auto longest_wait = std::chrono::seconds(1);
 
@@ -137,6 +152,23 @@ void remove_source(source s) {
         if (slot == s) slot = nullptr;
 }
 
+void add_fd(int fd) {
+    if (fd < 0) return;
+    for (fd_watch &w : fd_watches)
+        if (w.fd == fd) return;
+    for (fd_watch &w : fd_watches) {
+        if (w.fd < 0) {
+            w = fd_watch{fd, -1};
+            return;
+        }
+    }
+}
+
+void remove_fd(int fd) {
+    for (fd_watch &w : fd_watches)
+        if (w.fd == fd) w = fd_watch{};
+}
+
 void skip_next() { skip = true; }
 
 void set_input(int (*fd_for_wait)()) { input_fd = fd_for_wait; }
@@ -160,7 +192,8 @@ unsigned wait(time_point until) {
     const time_point now = clock::now();
     if (due > now + longest_wait) due = now + longest_wait;
 
-    pollfd fds[2];
+    pollfd fds[2 + MAX_FDS];
+    fd_watch *watched[2 + MAX_FDS] = {};
     int nfds = 0;
     const int efd = event_fd.load();
     if (efd >= 0) fds[nfds++] = pollfd{efd, POLLIN, 0};
@@ -171,6 +204,14 @@ unsigned wait(time_point until) {
     }
     unread_at_wake = -1;
     if (in >= 0) fds[nfds++] = pollfd{in, POLLIN, 0};
+    for (fd_watch &w : fd_watches) {
+        if (w.fd < 0) continue;
+        const int stale = w.unread_at_wake;
+        w.unread_at_wake = -1;
+        if (stale > 0 && bytes_waiting(w.fd) == stale) continue;
+        watched[nfds] = &w;
+        fds[nfds++] = pollfd{w.fd, POLLIN, 0};
+    }
 
     unsigned woke = 0;
     if (due <= now) {
@@ -184,6 +225,14 @@ unsigned wait(time_point until) {
     if (r == 0) woke |= WOKE_DEADLINE;
     for (int i = 0; r > 0 && i < nfds; ++i) {
         if (!fds[i].revents) continue;
+        if (fd_watch *w = watched[i]) {
+            woke |= WOKE_INPUT;
+            // A device that hung up or failed would wake every wait: it is left out until
+            // its owner removes it.
+            w->unread_at_wake = fds[i].revents & POLLIN ? bytes_waiting(w->fd) : -1;
+            if (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL)) w->fd = -1;
+            continue;
+        }
         woke |= fds[i].fd == efd ? WOKE_EVENT : WOKE_INPUT;
         if (fds[i].fd == in && (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL))) input_hung = true;
     }

@@ -2,11 +2,11 @@
 // file's loop, the options menu, the CD loop, a script's delay), and the signal request they
 // all test.
 //
-// A wait blocks in poll() on three things: an eventfd that notify() writes (the background
+// A wait blocks in poll() on four things: an eventfd that notify() writes (the background
 // manager after a round in which a watched stream's playing half changed, so that a buffer is
 // free to fill; timer callbacks that set a flag the loop acts on; other threads; signal
-// handlers), standard input (a key typed in the terminal) and a time-out at the earliest
-// deadline that the loop or a subsystem gave. Nothing else of a loop changes: the steps of a
+// handlers), standard input (a key typed in the terminal), the descriptors added with add_fd
+// (a serial device) and a time-out at the earliest deadline that the loop or a subsystem gave. Nothing else of a loop changes: the steps of a
 // pass run as before, and only the yield between passes waits for what the next pass acts on.
 //
 // Only the foreground thread waits, gives deadlines and adds sources. notify() and
@@ -27,7 +27,7 @@ inline constexpr time_point never = time_point::max();
 // What ended a wait (bits of the result of wait()).
 enum : unsigned {
     WOKE_EVENT = 1,     // notify() was called since the last wait
-    WOKE_INPUT = 2,     // standard input has bytes (or has ended)
+    WOKE_INPUT = 2,     // standard input or a descriptor of add_fd has bytes (or has ended)
     WOKE_DEADLINE = 4,  // the earliest deadline has come
     WOKE_AT_ONCE = 8,   // skip_next() asked for no wait (or nothing was left to wait for)
 };
@@ -58,6 +58,13 @@ void deadline(time_point t);
 using source = time_point (*)();
 void add_source(source s);
 void remove_source(source s);
+
+// A descriptor the waits also watch for bytes to read, such as a serial device a driver script
+// opened: a byte that arrives ends the wait, so the pass that reads it comes at once. Bytes
+// that stay unread from one wait to the next (nobody reads the device) do not end the next
+// wait again until more come. At most 8; adding one twice keeps one.
+void add_fd(int fd);
+void remove_fd(int fd);
 
 // The next wait returns at once (no blocking): the pass left work that the next pass does at
 // once (a decode step filled a buffer and more may be free), or it has just slept through a

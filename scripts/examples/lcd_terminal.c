@@ -6,12 +6,18 @@
  *     driver = examples/lcd_terminal.c
  *     display_width = 16
  *
+ * The panel is drawn over itself: back to its first row with gotoxy before each drawing. The
+ * player's gotoxy knows the terminal: where the terminal cannot move the cursor (TERM=dumb, or
+ * the output is a file or a pipe) it writes nothing, and the panel's lines follow one another.
+ *
  * A real panel's driver sends the same two lines to the panel instead: through bioscom to a
  * serial panel (see [serial] in vorn.ini), or through outportb.
  */
 
 import int printf(const char *format, ...);
 import int sprintf(char *text, const char *format, ...);
+import void gotoxy(int x, int y);
+import int wherey(void);
 
 import char lcd_play_symbol;
 import char lcd_rew_symbol;
@@ -25,7 +31,7 @@ import char lcd_driver_description[256];
 import float lcd_driver_version;
 import char lcd_line[2][41];
 
-int drawn; /* the panel has been drawn once: the next drawing goes over it */
+int top; /* the panel's first row, as wherey counts rows; 0 until it has been drawn */
 
 void lcd_driver_init(void)
 {
@@ -41,17 +47,18 @@ void lcd_driver_init(void)
     lcd_continuous_symbol = 'C';
 }
 
-/* Back to the panel's first line: two lines up once it has been drawn. */
+/* Back to the panel's first row once it has been drawn. */
 void lcd_driver_home(void)
 {
-    if (drawn)
-        printf("\033[2A");
-    drawn = 1;
+    if (top)
+        gotoxy(1, top);
+    else
+        top = wherey();
 }
 
 void lcd_driver_printf(void)
 {
-    printf("\r|%s|\n\r|%s|\n", lcd_line[0], lcd_line[1]);
+    printf("|%s|\n|%s|\n", lcd_line[0], lcd_line[1]);
 }
 
 void lcd_clear(void)

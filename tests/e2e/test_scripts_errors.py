@@ -1,4 +1,5 @@
-"""Driver scripts that cannot run: "-indrv" or "-lcd" without a driver key, a script with a
+"""Driver scripts that cannot run: "-indrv" or "-lcd" without a driver key or with a file that is
+not there (each says why), a script with a
 syntax error, one with an import nobody registered, one that crashes while the music plays,
 which must leave the terminal in its own mode with the cursor shown, and one caught in an
 endless loop, which Ctrl+C must still end (the terminal restored likewise)."""
@@ -12,13 +13,23 @@ def run(prog, args):
     return rc, out
 
 
-def no_driver_key():
+def no_driver_key_or_a_missing_file():
     prog = rig.Program(ini={("input", "driver"): None, ("lcd", "driver"): None})
     tone = rig.make_mp3(prog.path("tone.mp3"), seconds=1)
     for option, label in (("-indrv", "INPUT"), ("-lcd", "LCD")):
         rc, out = run(prog, [tone, option])
         rig.check(rc == 255, "%s without a driver: exit %d\n%s" % (option, rc, out))
-        rig.check(out.endswith("Failed to load %s driver: NONE\n\n" % label), "%s:\n%s" % (option, out))
+        rig.check(out.endswith("Failed to load %s driver: NONE\nNONE: No such file or directory\n" % label),
+                  "%s:\n%s" % (option, out))
+    # A typo in the driver's name, with the other driver loaded before it.
+    prog = rig.Program(ini={("input", "driver"): "good.c", ("lcd", "driver"): "x.c"})
+    rig.shutil.copy(tone, prog.path("tone.mp3"))
+    with open(prog.path("good.c"), "w") as f:
+        f.write("import void delay(int ms);\nvoid input_driver_init(void) { delay(0); }\n")
+    rc, out = run(prog, [prog.path("tone.mp3"), "-indrv", "-lcd"])
+    rig.check(rc == 255, "a missing LCD script: exit %d\n%s" % (rc, out))
+    rig.check(out.endswith("Failed to load LCD driver: x.c\nx.c: No such file or directory\n"),
+              "a missing LCD script:\n" + out)
 
 
 def syntax_error_and_unresolved_import():
@@ -80,7 +91,7 @@ def endless_loop_ends_on_ctrl_c():
 
 
 def main():
-    no_driver_key()
+    no_driver_key_or_a_missing_file()
     syntax_error_and_unresolved_import()
     crash_restores_the_terminal()
     endless_loop_ends_on_ctrl_c()

@@ -1,6 +1,7 @@
 """Input-driver scripts ("-indrv"), written by the test: a return value left at 1 ends every
 track at its first pass; util_next_track ends the track; delay(1500) inside the poll keeps the
-music playing without a gap; the shipped example reads keys with kbhit and getch."""
+music playing without a gap; the shipped example reads keys with kbhit and getch; bytes from a
+serial device reach a script that polls it."""
 import os
 import shutil
 import time
@@ -125,11 +126,64 @@ def example_reads_keys():
     t.close()
 
 
+def serial_bytes_reach_the_script():
+    """A serial device (a pseudo-terminal named in [serial]) that the script reads one byte a
+    poll through bioscom, with the shipped yield_cpu: every byte sent reaches the script, in
+    order (the device is one of the wait's sources)."""
+    import pty
+    import tty
+    master, slave = pty.openpty()
+    tty.setraw(slave)
+    device = os.ttyname(slave)
+    prog = rig.Program(ini={("options", "beautify_filenames"): "no", ("input", "driver"): "in.c",
+                            ("serial", "com1"): device})
+    with open(prog.path("in.c"), "w") as f:
+        f.write(HEADER + """
+import int bioscom(int cmd, int abyte, int port);
+import int util_quit(void);
+int got;
+int sum;
+int said;
+void input_driver_poll(void) {
+    int s = bioscom(2, 0, 0);
+    if (!said) { printf("listening\\n"); said = 1; }
+    if (s & 0x8000) return;
+    got++;
+    sum = sum * 31 + (s & 0xFF);
+    if (got == 60) { printf("got 60 sum %d\\n", sum); util_quit(); }
+}
+""")
+    rig.make_mp3(prog.path("tune.mp3"), seconds=60)
+    proc = prog.start(["tune.mp3", "-indrv"])
+    try:
+        line = proc.stdout.readline()
+        while line and b"listening" not in line:
+            line = proc.stdout.readline()
+        data = bytes(range(65, 65 + 60))
+        os.write(master, data)
+        out, err = proc.communicate(timeout=60)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.communicate()
+        os.close(master)
+        os.close(slave)
+    expected = 0
+    for b in data:
+        expected = (expected * 31 + b) & 0xFFFFFFFF
+    if expected >= 1 << 31:
+        expected -= 1 << 32
+    text = out.decode("latin-1")
+    rig.check(proc.returncode == 0, "the script's quit after 60 bytes: exit %d\n%s" % (proc.returncode, text[-600:]))
+    rig.check("got 60 sum %d\n" % expected in text, "the bytes the script read:\n" + text[-600:])
+
+
 def main():
     return_value_ends_every_track()
     next_track_ends_the_track()
     delay_keeps_the_music_playing()
     example_reads_keys()
+    serial_bytes_reach_the_script()
     print("ok")
 
 

@@ -1,7 +1,9 @@
 """LCD-driver scripts ("-lcd"), written by the test: the rows handed to the script at width 16
 (the time, the status with the script's play symbol, "vorn", the scrolling name), the sizes
 reading 0 during the script's init, lcd_clear at the end, the input script's shared int read
-by the LCD script (and a shared float the other way, which makes the input script quit), and the shipped example drawing its panel in the terminal."""
+by the LCD script (and a shared float the other way, which makes the input script quit), and
+the shipped example drawing its panel in the terminal, over itself where the terminal can move
+the cursor and as plain lines where it cannot (TERM=dumb, a pipe)."""
 import os
 import re
 import shutil
@@ -91,9 +93,42 @@ def example_draws_in_the_terminal():
     t.close()
 
 
+def example_keeps_to_plain_lines():
+    """Where the terminal cannot move the cursor (TERM=dumb on a terminal, or a pipe), the
+    shipped example writes no escape sequence: its panels follow one another as plain lines."""
+    import pty
+    import subprocess
+    prog = rig.Program(ini={("options", "beautify_filenames"): "no",
+                            ("lcd", "driver"): "examples/lcd_terminal.c"})
+    shutil.copytree(os.path.join(os.path.dirname(rig.binary()), "examples"), prog.path("examples"))
+    rig.make_mp3(prog.path("tune.mp3"), freq=440, seconds=3)
+
+    _, piped, _ = prog.run(["tune.mp3", "-lcd"], timeout=60)
+    master, slave = pty.openpty()
+    proc = subprocess.Popen([prog.exe, "tune.mp3", "-lcd"], stdin=slave, stdout=slave, stderr=slave,
+                            cwd=prog.dir, env=prog.env({"TERM": "dumb"}))
+    os.close(slave)
+    raw = b""
+    while True:
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:  # the player ended and closed the terminal's last writer
+            break
+        if not chunk:
+            break
+        raw += chunk
+    proc.wait(timeout=60)
+    os.close(master)
+    for what, text in (("a pipe", piped), ("TERM=dumb", raw.decode("latin-1"))):
+        rig.check("\033" not in text, "%s: an escape sequence was written:\n%r" % (what, text[-600:]))
+        panels = re.findall(r"^\|.{16}\|\r?$", text, re.M)
+        rig.check(len(panels) >= 4, "%s: the panel's lines did not follow one another:\n%s" % (what, text[-600:]))
+
+
 def main():
     rows_and_shared_int()
     example_draws_in_the_terminal()
+    example_keeps_to_plain_lines()
     print("ok")
 
 

@@ -22,6 +22,17 @@ def main():
     for line in out.splitlines()[1:4]:
         rig.check(len(line) == 72, "banner line of %d characters: %r" % (len(line), line))
 
+    # A command line that names nothing to play (a folder, an unknown option, a text file, only
+    # options) is answered like no argument at all: the usage text, exit 255.
+    os.makedirs(prog.path("Music"), exist_ok=True)
+    with open(prog.path("notes.txt"), "w") as f:
+        f.write("not music\n")
+    for args in ([prog.path("Music")], ["-h"], ["notes.txt"], ["-r", "-c"]):
+        rc, out, err = prog.run(args, timeout=30)
+        rig.check(rc == 255, "%s: exit %d\n%s" % (args, rc, out))
+        rig.check(out.startswith("\n<------------------------------ V O R N") and out.endswith(USAGE),
+                  "%s: not the usage text:\n%s" % (args, out))
+
     rc, out, err = prog.run([tone], env={"DISPLAY": ""})
     rig.check(rc == 255, "no display: exit %d" % rc)
     rig.check("X display" in out and len(out.strip().splitlines()) == 1, "no display message: %r" % out)

@@ -36,6 +36,10 @@ void host_wait() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// A host function that does not wait and leaves the request to others (kbhit, strlen, a
+// delay's tick as a script may call it): a script that calls it in a loop never returns.
+void host_busy() { scriptguard::host_section host; }
+
 // SIGTERM's request, raised from another thread a little after the script started.
 void request_soon() {
     std::thread([] {
@@ -265,12 +269,16 @@ TEST_F(ScriptEngine, TheErrorTextFitsItsBuffer) {
 }
 
 // A script that never comes back to the player is ended by a signal's request after the
-// watch's patience, with a line naming it: the process ends by that signal. One that keeps
-// calling the player's waits is left to the player, which leaves its own way.
+// watch's patience, with a line naming it: the process ends by that signal, also when it
+// keeps calling host functions that do not look at the request. One that keeps calling the
+// player's waits is left to the player, which leaves its own way.
 TEST_F(ScriptEngine, AScriptThatNeverReturnsIsEndedByASignalsRequest) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     scRegister_Symbol("host_wait", reinterpret_cast<const void *>(&host_wait));
-    scInstance i = instance("import void host_wait(void);\nvoid spin(void) { for (;;) ; }\n"
+    scRegister_Symbol("host_busy", reinterpret_cast<const void *>(&host_busy));
+    scInstance i = instance("import void host_wait(void);\nimport void host_busy(void);\n"
+                            "void spin(void) { for (;;) ; }\n"
+                            "void busy(void) { for (;;) host_busy(); }\n"
                             "void wait(void) { for (;;) host_wait(); }\n");
     ASSERT_NE(i, nullptr);
     EXPECT_EXIT(
@@ -282,6 +290,15 @@ TEST_F(ScriptEngine, AScriptThatNeverReturnsIsEndedByASignalsRequest) {
             call(i, "spin");
         },
         ::testing::KilledBySignal(SIGTERM), "test.c: the script did not return from spin\n");
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);
+            ::alarm(10);
+            scriptwatch::set_patience(200);
+            request_soon();
+            call(i, "busy");
+        },
+        ::testing::KilledBySignal(SIGTERM), "test.c: the script did not return from busy\n");
     EXPECT_EXIT(
         {
             ::alarm(10);

@@ -7,7 +7,11 @@
 #include "scripts/host.h"
 #include "scripts/scripts.h"
 
+#include "platform/system/wake.h"
+
+#include <csignal>
 #include <string>
+#include <unistd.h>
 
 using namespace scriptengine;
 
@@ -78,6 +82,24 @@ TEST_F(ScriptDelay, AQuitEndsTheWaitAtOnce) {
     key[KEY_ESC] = -1;
     script_delay(600000);
     EXPECT_EQ(quit_flag.load(), -1);
+}
+
+// A script looping on delay never leaves the player's code for long, yet each delay returns at
+// once: delay(0), and any delay once a quit is asked for. A signal's request must end the
+// process from inside the delay itself, by the way every wait leaves (exit 128 + signal).
+TEST_F(ScriptDelay, ASignalsRequestEndsTheProcessFromInsideTheDelay) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int ms : {0, 100}) {
+        EXPECT_EXIT(
+            {
+                ::alarm(10);  // a delay that returns leaves the loop below to the alarm
+                quit_flag = ms ? -1 : 0;
+                wake::request_signal(SIGTERM);
+                for (;;) script_delay(ms);
+            },
+            ::testing::ExitedWithCode(128 + SIGTERM), "")
+            << "delay(" << ms << ")";
+    }
 }
 
 TEST_F(ScriptDelay, WhilePausedItDecodesNothingButTheControlsRun) {
@@ -209,6 +231,29 @@ TEST_F(InputDriver, AScriptWithoutItsFunctionsIsAccepted) {
     std::string banner = start("int nothing;\n");
     EXPECT_NE(banner.find("Driver version     : 0.00\n"), std::string::npos) << banner;
     EXPECT_EQ(vorn_poll_input(0), 0);
+}
+
+// A driver file that is not there says why, in place of the engine's error text, which it
+// leaves alone: not an empty line, nor what an earlier script left (here a syntax error). A
+// file that is there but faulty still shows the engine's text.
+TEST_F(InputDriver, AMissingFileSaysWhyAndNoEarlierError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    scCompile_File(dir_.write("bad.c", "void f(void) { int x = ; }\n").c_str());
+    ASSERT_NE(std::string(scLast_Error_Text()).find("bad.c:1:"), std::string::npos);
+    dir_.write("vorn.ini", "[input]\ndriver = x.c\n");
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);
+            vorn_input_driver_start();
+        },
+        ::testing::ExitedWithCode(255), "Failed to load INPUT driver: x.c\nx.c: No such file or directory\n$");
+    dir_.write("vorn.ini", "[input]\ndriver = bad.c\n");
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);
+            vorn_input_driver_start();
+        },
+        ::testing::ExitedWithCode(255), "Failed to load INPUT driver: bad.c\n.*bad.c:1: error: ");
 }
 
 }  // namespace

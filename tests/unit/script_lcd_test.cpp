@@ -105,6 +105,17 @@ TEST_F(LcdComposition, ColumnByColumn) {
     }
 }
 
+// The width both the start (from [lcd] display_width) and the composition (from what a script
+// wrote) use: every width composes at least the three symbols and one more column, and no row
+// grows past the 40 characters that lcd_line holds.
+TEST(LcdWidth, HeldToFourToFortyColumns) {
+    const struct {
+        int asked, held;
+    } widths[] = {{-7, 4}, {0, 4}, {3, 4}, {4, 4}, {5, 5}, {16, 16}, {39, 39}, {40, 40}, {41, 40}, {100000, 40}};
+    for (const auto &w : widths) EXPECT_EQ(lcd_width_held(w.asked), w.held) << w.asked;
+    EXPECT_EQ(sizeof lcd_line[0], 41u) << "the rows' size and the widest width go together";
+}
+
 TEST_F(LcdComposition, TheUpdateComposesOnlyWhenAskedAndClearsTheRequest) {
     composition c{"", 16, name16, 0, "", false, false, false, false, 'C', 'R', 'S', "PLAY> \n", "", ""};
     compose(c);

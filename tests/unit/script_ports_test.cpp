@@ -1,7 +1,9 @@
 // The ports and the serial service that driver scripts reach: the null bus and its trace, a
-// plugged-in bus, and bioscom on a pseudo-terminal standing in for a serial device.
+// plugged-in bus, and bioscom on a pseudo-terminal standing in for a serial device, whose
+// bytes end the loops' wait.
 #include "platform/scripting/ports.h"
 #include "platform/scripting/serial.h"
+#include "platform/system/wake.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -108,6 +111,37 @@ TEST(Serial, SendReceiveAndStatusOnAConfiguredDevice) {
     EXPECT_EQ(got & serial::TIMEOUT, 0);
     EXPECT_EQ(got & 0xFF, 'Z');
     serial::reset();
+}
+
+// An open device is one of the wait's sources: a byte that arrives ends the wait (the safety
+// net's second would end it otherwise, as a deadline). A byte left unread does not end the
+// next wait again, and a device that was closed is watched no more.
+TEST(Serial, AByteThatArrivesEndsTheLoopsWait) {
+    pty_line line;
+    ASSERT_FALSE(line.device.empty());
+    serial::reset();
+    serial::configure(0, line.device.c_str());
+    ASSERT_EQ(serial::bioscom(0, 0xE3, 0) & serial::TIMEOUT, 0);
+    wake::init();
+    wake::wait_ms(0);  // nothing left over from earlier tests
+
+    std::thread sender([&line] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        unsigned char a = 'A';
+        EXPECT_EQ(write(line.master, &a, 1), 1);
+    });
+    bool woke = false;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!woke && std::chrono::steady_clock::now() < give_up) woke = (wake::wait() & wake::WOKE_INPUT) != 0;
+    sender.join();
+    EXPECT_TRUE(woke) << "the byte did not end a wait";
+    EXPECT_EQ(wake::wait_ms(20), wake::WOKE_DEADLINE) << "the unread byte ended the next wait too";
+    EXPECT_EQ(serial::bioscom(2, 0, 0) & 0xFF, 'A');
+
+    serial::reset();
+    unsigned char b = 'B';
+    ASSERT_EQ(write(line.master, &b, 1), 1);
+    EXPECT_EQ(wake::wait_ms(20), wake::WOKE_DEADLINE) << "a closed device is still watched";
 }
 
 }  // namespace
