@@ -81,12 +81,16 @@ int main(int argc, char **argv) {
 
     set_uformat(U_ASCII);
     alsaquiet::install();
+    // Allegro's own signal handlers are live from inside allegro_init until the player's
+    // replace them; the signals are held meanwhile, and one sent then ends the player here.
+    signals::hold();
     if (allegro_init() != 0) {
         std::printf("vorn needs an X display, and none could be opened: set DISPLAY to a running X server%s%s%s.\n",
                     allegro_error[0] ? " (" : "", textsafe::printable(allegro_error).c_str(), allegro_error[0] ? ")" : "");
         return -1;
     }
     signals::install();
+    wake::check_signal();
     vorn_banner();
     if (argc <= 1 && !cd_mode) {
         vorn_usage(dosfs::get_filename(argv[0]));
