@@ -81,12 +81,16 @@ int main(int argc, char **argv) {
 
     set_uformat(U_ASCII);
     alsaquiet::install();
+    // Allegro's own signal handlers are live from inside allegro_init until the player's
+    // replace them; the signals are held meanwhile, and one sent then ends the player here.
+    signals::hold();
     if (allegro_init() != 0) {
         std::printf("vorn needs an X display, and none could be opened: set DISPLAY to a running X server%s%s%s.\n",
                     allegro_error[0] ? " (" : "", textsafe::printable(allegro_error).c_str(), allegro_error[0] ? ")" : "");
         return -1;
     }
     signals::install();
+    wake::check_signal();
     vorn_banner();
     // A command line with nothing to play (no argument, or only options, folders and other
     // files) is a mistake of the user's: it says how to start the player, as a bare vorn does.

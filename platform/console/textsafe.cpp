@@ -23,17 +23,48 @@ const char16_t cp437_high[128] = {
 
 bool is_control(unsigned char c) { return c < 32 || c == 127; }
 
+// The length of the well-formed UTF-8 sequence at `p` (2 to 4 bytes: no overlong form, no
+// surrogate, nothing above U+10FFFF), or 0 when none starts there.
+int utf8_sequence(const unsigned char *p) {
+    const unsigned char c = p[0];
+    int n;
+    unsigned char lo = 0x80, hi = 0xBF;  // the bounds of the second byte
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else return 0;
+    if (p[1] < lo || p[1] > hi) return 0;
+    for (int i = 2; i < n; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF) return 0;  // the text's NUL stops here too
+    return n;
+}
+
 }  // namespace
 
+// Walks the text by UTF-8 sequences where they are well formed, byte by byte elsewhere: a
+// sequence for a C1 control becomes one '?', and so does a byte from 0x80 to 0x9F outside
+// any sequence (the 8-bit form of a C1 control, which a terminal may take as CSI whatever
+// the locale).
 std::string printable(const char *text) {
     std::string out;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
-        if (p[0] == 0xC2 && p[1] >= 0x80 && p[1] <= 0x9F) {
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p;) {
+        const int n = utf8_sequence(p);
+        if (n == 2 && p[0] == 0xC2 && p[1] <= 0x9F) {
             out += '?';  // a C1 control (CSI among them) in its UTF-8 form
-            ++p;
+        } else if (n > 0) {
+            out.append(reinterpret_cast<const char *>(p), static_cast<size_t>(n));
         } else {
-            out += is_control(*p) ? '?' : static_cast<char>(*p);
+            out += is_control(*p) || (*p >= 0x80 && *p <= 0x9F) ? '?' : static_cast<char>(*p);
+            ++p;
+            continue;
         }
+        p += n;
     }
     return out;
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <mpg123.h>
-#include <string>
 
 namespace ampdecoder {
 
@@ -19,6 +18,15 @@ bool library_ready() {
     return ready;
 }
 
+// libmpg123's input calls, over the decoder's reader.
+ssize_t input_read(void *reader, void *out, size_t size) {
+    return static_cast<inputfile::reader *>(reader)->read(out, size);
+}
+off_t input_seek(void *reader, off_t offset, int whence) {
+    return static_cast<inputfile::reader *>(reader)->seek(offset, whence);
+}
+void input_close(void *reader) { static_cast<inputfile::reader *>(reader)->close(); }
+
 }  // namespace
 
 // Makes the handle with the settings every file is decoded with.
@@ -28,11 +36,23 @@ decoder::decoder() {
     handle_ = mpg123_new(nullptr, &err);
     if (!handle_) return;
     // No printouts on stderr; ID3v2 tags skipped unread (a tag that claims 200 MB costs
-    // nothing); no limit on the junk skipped to find the next frame, so a damaged stretch in
-    // the middle of a file does not end its track; seeks exact, never guessed.
+    // nothing); seeks exact, never guessed. The junk skipped to find a frame is set at each
+    // open: libmpg123 passes over it one byte at a time, so it reads through the buffered
+    // reader.
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0.0);
     mpg123_param(handle_, MPG123_REMOVE_FLAGS, MPG123_FUZZY, 0.0);
-    mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0.0);
+    if (mpg123_replace_reader_handle(handle_, input_read, input_seek, input_close) != MPG123_OK) {
+        mpg123_delete(handle_);
+        handle_ = nullptr;
+    }
+}
+
+// Opens the file through the reader for libmpg123, which closes it again at mpg123_close.
+bool decoder::open_input(const char *path) {
+    if (!input_.open(path)) return false;
+    if (mpg123_open_handle(handle_, &input_) == MPG123_OK) return true;
+    input_.close();
+    return false;
 }
 
 // Closes the file and deletes the handle.
@@ -47,11 +67,13 @@ decoder::~decoder() {
 bool decoder::open(const char *path, int out_rate, int loop) {
     close();
     if (!handle_ || !path) return false;
-    const std::string real = dosfs::resolve(path);
     if (!dosfs::exists(path)) return false;
 
+    // The first frame must come within FIRST_FRAME_SEARCH bytes; after it a damaged stretch
+    // up to RESYNC_SEARCH is passed over and the track plays on.
+    mpg123_param(handle_, MPG123_RESYNC_LIMIT, inputfile::FIRST_FRAME_SEARCH, 0.0);
     mpg123_format_all(handle_);
-    if (mpg123_open(handle_, real.c_str()) != MPG123_OK) return false;
+    if (!open_input(path)) return false;
     long rate = 0;
     int channels = 0, encoding = 0;
     if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
@@ -74,7 +96,7 @@ bool decoder::open(const char *path, int out_rate, int loop) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         mpg123_format_none(handle_);
         mpg123_format(handle_, want, channels, MPG123_ENC_SIGNED_16);
-        if (mpg123_open(handle_, real.c_str()) == MPG123_OK) {
+        if (open_input(path)) {
             long r = 0;
             int c = 0, e = 0;
             if (mpg123_getformat(handle_, &r, &c, &e) == MPG123_OK && r == want && c == channels &&
@@ -86,6 +108,7 @@ bool decoder::open(const char *path, int out_rate, int loop) {
         want = rate;  // this libmpg123 cannot resample: play at the file's own rate
     }
 
+    mpg123_param(handle_, MPG123_RESYNC_LIMIT, inputfile::RESYNC_SEARCH, 0.0);
     info_ = info;
     out_rate_ = static_cast<int>(want);
     loop_ = loop;

@@ -3,6 +3,8 @@
 // sound output, so it also runs where there is no sound card (tests, benchmarks).
 #pragma once
 
+#include "platform/sound/inputfile.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +24,10 @@ struct stream_info {
 
 class decoder {
 public:
-    // Makes the libmpg123 handle (quiet, junk skipped without limit, exact seeks, ID3v2 tags
-    // skipped without being parsed). `ok()` tells whether that worked.
+    // Makes the libmpg123 handle (quiet, junk skipped up to the limits of inputfile.h, exact seeks,
+    // ID3v2 tags skipped without being parsed, the file read through inputfile::reader, so
+    // that a signal request ends the player within a read of any scan). `ok()` tells whether
+    // that worked.
     decoder();
     ~decoder();
     decoder(const decoder &) = delete;
@@ -37,6 +41,7 @@ public:
     // starts the file again at its end. False, with nothing open, when the file cannot be
     // opened or holds no MPEG frame.
     bool open(const char *path, int out_rate, int loop);
+
     // Releases the open file (nothing when none is open).
     void close();
     // True while a file is open.
@@ -62,8 +67,10 @@ public:
 
 private:
     bool decode_more();
+    bool open_input(const char *path);
 
     mpg123_handle_struct *handle_ = nullptr;
+    inputfile::reader input_;
     bool open_ = false;
     bool ended_ = false;
     int loop_ = 0;

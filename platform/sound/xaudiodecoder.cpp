@@ -3,7 +3,9 @@
 // 1152 frames.
 #include "platform/sound/xaudiodecoder.h"
 
+#include "platform/sound/inputfile.h"
 #include "platform/system/dosfs.h"
+#include "platform/system/wake.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,6 +85,8 @@ struct xa_decoder_state {
 
     long long input_size = -1;
     long long audio_start = 0;             // byte offset of the first audio frame
+    long long last_good = 0;               // input offset just after the last good frame
+    long junk_limit = 0;                   // junk allowed after last_good before the input ends
     int file_rate = 0;                     // the rate of the first frame (0 before it is read)
     int rate = 0;                          // the rate of the frames being played
     std::vector<mad_frame> pending;        // frames at another rate, waiting for a change
@@ -122,9 +126,14 @@ void mad_release(xa_decoder_state &d) {
 }
 
 // Refills libmad's buffer, keeping the bytes of a frame not yet decoded. At the end of the
-// input the guard bytes libmad needs to decode the last frame are added once; false after.
+// input the guard bytes libmad needs to decode the last frame are added once; false after,
+// and false once more than `junk_limit` bytes were read since the last good frame (a stretch
+// that long without a frame ends the input). A signal request ends the player here, so that
+// no scan through junk keeps it waiting.
 bool fill_input(xa_decoder_state &d) {
+    wake::check_signal();
     if (d.input_end) return false;
+    if (d.read_pos - d.last_good > d.junk_limit) return false;
     long keep = 0;
     if (d.stream.buffer && d.stream.next_frame) {
         keep = static_cast<long>(d.stream.bufend - d.stream.next_frame);
@@ -159,6 +168,7 @@ bool next_frame(xa_decoder_state &d) {
             if (!fill_input(d)) return false;
         }
         if (mad_frame_decode(&d.frame, &d.stream) == 0) {
+            d.last_good = d.buf_offset + (d.stream.next_frame - d.inbuf.data());
             const int rate = static_cast<int>(d.frame.header.samplerate);
             if (!d.rate || rate == d.rate) {
                 d.pending.clear();
@@ -382,13 +392,15 @@ int decoder_input_open(xa_decoder *decoder) {
         return XA_ERROR_NO_MPEG;
     }
     mad_restart(d);
-    d.read_pos = start;
+    d.read_pos = d.last_good = start;
+    d.junk_limit = inputfile::FIRST_FRAME_SEARCH;
     d.file_rate = d.rate = 0;
     d.pending.clear();
     if (!next_frame(d)) {
         decoder_input_close(decoder);
         return XA_ERROR_NO_MPEG;
     }
+    d.junk_limit = inputfile::RESYNC_SEARCH;
     const mad_header &h = d.frame.header;
     const long long first = d.buf_offset + (d.stream.this_frame - d.inbuf.data());
     const long long after = d.buf_offset + (d.stream.next_frame - d.inbuf.data());
@@ -497,7 +509,7 @@ int decoder_input_seek_to_time(xa_decoder *decoder, float seconds) {
     d.input->seek(d.handle, pos);
     mad_restart(d);
     d.pending.clear();
-    d.read_pos = pos;
+    d.read_pos = d.last_good = pos;
     d.frames_done = false;
     set_timecode(d);
     return XA_SUCCESS;

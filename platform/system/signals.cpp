@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 
 namespace signals {
 namespace {
@@ -18,9 +19,25 @@ struct fatal_signal {
     int sig;
     struct sigaction before;
 };
-fatal_signal fatal[] = {{SIGSEGV, {}}, {SIGBUS, {}}, {SIGFPE, {}}, {SIGILL, {}}, {SIGABRT, {}}, {SIGQUIT, {}}};
+fatal_signal fatal[] = {{SIGSEGV, {}}, {SIGBUS, {}}, {SIGFPE, {}}, {SIGILL, {}}, {SIGABRT, {}}};
+
+// The signals hold() keeps back until install(): the requests and SIGQUIT.
+sigset_t held_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : requests) sigaddset(&set, sig);
+    sigaddset(&set, SIGQUIT);
+    return set;
+}
 
 void on_request(int sig) { wake::request_signal(sig); }
+
+// Restores the terminal and ends the process by SIGQUIT's default action, without the
+// library's shutdown: the signal may have come inside malloc or an X call.
+void on_quit(int sig) {
+    terminal::restore();
+    raise_default(sig);
+}
 
 void set_handler(int sig, void (*handler)(int), int flags);
 
@@ -100,6 +117,11 @@ void raise_default(int sig) {
     raise(sig);
 }
 
+void hold() {
+    const sigset_t set = held_set();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 void install() {
     static bool installed = false;
     if (installed) return;  // a second time would hand the fatal signals on to themselves
@@ -123,6 +145,11 @@ void install() {
         sigemptyset(&act.sa_mask);
         sigaction(f.sig, &act, &f.before);
     }
+    set_handler(SIGQUIT, ignored_at_start(SIGQUIT) ? SIG_IGN : on_quit, 0);
+    // A signal that came while they were held is taken now, by the handlers above (an
+    // ignored one is dropped).
+    const sigset_t set = held_set();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 }  // namespace signals

@@ -1,8 +1,11 @@
 """File names that carry terminal escape sequences (a playlist named "\\e[2J\\e[41mEVIL.m3u",
-tracks with an OSC title sequence or a UTF-8 CSI in their names): every text that comes from a
-file or a path reaches standard output in its safe form (control bytes as '?'), the playlist
-messages and the developer lines included, so nothing of the names acts on the terminal."""
+tracks with an OSC title sequence or a UTF-8 CSI in their names, raw 8-bit C1 bytes in a name and
+an ID3 tag): every text that comes from a file or a path reaches standard output in its safe form
+(control bytes as '?'), the playlist messages, the ID3 lines and the developer lines included,
+under LANG=C and C.UTF-8 alike, so nothing of the names acts on the terminal."""
 import os
+import re
+import subprocess
 
 import rig
 
@@ -41,6 +44,28 @@ def main():
     check_clean("missing track", out)
     rig.check(rc == 255 and "Error: File '%s' does not exist." % prog.path("d/?[31mgone.mp3") in out,
               "missing track message (%d):\n%s" % (rc, out))
+
+    # Raw 8-bit C1 bytes (0x9B is CSI) in a file name and in its ID3v1 tag; UTF-8 text beside
+    # them (U+015B has 0x9B as its second byte) stands.
+    raw = prog.path("d").encode() + b"/\x9b2Jraw\xc5\x9b.mp3"
+    with open(rig.make_mp3(prog.path("raw.mp3"), seconds=0.3), "rb") as f:
+        audio = f.read()
+    with open(raw, "wb") as f:
+        f.write(audio + b"TAG" + b"\x9b" b"31mred\x85".ljust(30) + b"Caf\xe9\x9b" b"2J".ljust(30) +
+                b"\xc5\x9b".ljust(30) + b"2026" + b"".ljust(28) + b"\0\x01\x0c")
+    for lang in ("C", "C.UTF-8"):
+        p = rig._retry_busy(lambda: subprocess.run([prog.exe.encode(), raw], capture_output=True, timeout=30,
+                                                   stdin=subprocess.DEVNULL, cwd=prog.dir,
+                                                   env=prog.env({"LANG": lang, "LC_ALL": lang})))
+        out = p.stdout
+        rig.check(p.returncode == 255, "LANG=%s, raw C1 bytes: exit %d\n%r" % (lang, p.returncode, out))
+        # A C1 control in UTF-8, or a byte 0x80..0x9F outside a well-formed UTF-8 sequence.
+        c1 = re.compile("[\x80-\x9f\udc80-\udc9f]")
+        rig.check(c1.search(out.decode("utf-8", "surrogateescape")) is None,
+                  "LANG=%s: a raw C1 byte reached the output:\n%r" % (lang, out))
+        rig.check(b". ?2Jraw\xc5\x9b" in out, "LANG=%s: track line:\n%r" % (lang, out))
+        rig.check(b"Title  : ?31mred? " in out and b"Artist : Caf\xe9?2J " in out and
+                  b"Album  : \xc5\x9b " in out, "LANG=%s: ID3 lines:\n%r" % (lang, out))
 
     rc, out, err = prog.run(["d/" + ESC + "[31mnone.m3u"], timeout=30)
     check_clean("missing playlist", out)

@@ -13,6 +13,12 @@ TEST(TextSafe, ControlBytesBecomeQuestionMarks) {
         {"caf\xe9", "caf\xe9"},  // bytes above 127 stand as they are
         {"\xc2\x9b" "2J\xc2\x85x\xc2\xa0", "?2J?x\xc2\xa0"},  // C1 controls in UTF-8 (not U+00A0)
         {"end\xc2", "end\xc2"},
+        // 8-bit C1 controls outside a UTF-8 sequence; the UTF-8 and Latin-1 text around them stands
+        {"\x9b" "2Jx\x85y\x80\x9f", "?2Jx?y??"},
+        {"caf\xe9\x9b" "31m", "caf\xe9?31m"},              // a lead byte that starts no sequence
+        {"\xc5\x9b\xe2\x80\x9b\xf0\x9f\x8e\xb5", "\xc5\x9b\xe2\x80\x9b\xf0\x9f\x8e\xb5"},  // well formed
+        {"\xe2\x80\x1b[0m", "\xe2??[0m"},                       // a sequence cut short
+        {"\xc0\x9b\xe0\x80\x9b\xed\xa0\x80", "\xc0?\xe0??\xed\xa0?"},  // overlong, surrogate
         {"", ""},
     };
     for (const auto &c : cases) EXPECT_EQ(textsafe::printable(c.in), c.out) << c.in;
