@@ -1,5 +1,6 @@
 // Reading a playlist of 20,000 tracks with its random order, a playlist of 20,000 missing
-// entries in a folder of 20,000 files, and the order draw alone.
+// entries in a folder of 20,000 files, the order draw alone, and a playlist of 100,000 tracks
+// (100 folders of 1,000 files) with the bytes each of its entries takes.
 #include "core/options.h"
 #include "core/playlist.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,51 @@ fixture &tree() {
     return f;
 }
 
+constexpr int large_dirs = 100;
+constexpr int large_per_dir = 1000;  // 100 x 1,000 = 100,000 tracks
+
+// 100,000 empty track files in 100 folders, named by two playlists as above (exact names,
+// DOS names), built the first time a benchmark asks for them.
+struct large_fixture {
+    std::filesystem::path root;
+    std::string exact_list, dos_list;
+
+    // Builds the tree.
+    large_fixture() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        root = pattern;
+        exact_list = (root / "exact.m3u").string();
+        dos_list = (root / "dos.m3u").string();
+        std::ofstream exact(exact_list, std::ios::binary), dos(dos_list, std::ios::binary);
+        for (int d = 0; d < large_dirs; ++d) {
+            std::string dir = "Album " + std::to_string(d);
+            std::filesystem::create_directory(root / dir);
+            for (int t = 0; t < large_per_dir; ++t) {
+                std::string name = std::to_string(t) + " - Some Track Title.mp3";
+                std::ofstream(root / dir / name);
+                exact << dir << '/' << name << "\r\n";
+                dos << "ALBUM " << d << '\\' << t << " - SOME TRACK TITLE.MP3\r\n";
+            }
+        }
+    }
+    ~large_fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+large_fixture &large_tree() {
+    static large_fixture f;
+    return f;
+}
+
+// Bytes the heap gives out now (small blocks and large mapped ones).
+std::size_t heap_in_use() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 // Reads the playlist into an empty current playlist, quietly (no text-mode lines); it must
 // give `expected` tracks.
 void read_list(benchmark::State &state, const std::string &list, int expected = dirs * per_dir) {
@@ -79,6 +126,29 @@ void BM_ReadPlaylist20000(benchmark::State &state) { read_list(state, tree().exa
 void BM_ReadPlaylist20000DosNames(benchmark::State &state) { read_list(state, tree().dos_list); }
 void BM_ReadPlaylist20000Missing(benchmark::State &state) { read_list(state, tree().missing_list, 0); }
 
+// Reads the 100,000-track playlist as above, and reports the heap the read playlist holds
+// per entry (entries, play order and paths), measured after the last reading.
+void read_large(benchmark::State &state, const std::string &list) {
+    graphical_output = -1;
+    vorn_destroy_playlist();
+    const std::size_t before = heap_in_use();
+    for (auto _ : state) {
+        vorn_destroy_playlist();
+        vorn_create_playlist(list.c_str());
+        benchmark::DoNotOptimize(vorn_playlist_order);
+    }
+    const int expected = large_dirs * large_per_dir;
+    if (vorn_playlist_size != expected) state.SkipWithError("not every track was read");
+    state.counters["bytes_per_entry"] =
+        static_cast<double>(heap_in_use() - before) / static_cast<double>(vorn_playlist_size);
+    vorn_destroy_playlist();
+    vorn_destroy_metaplaylist();
+    graphical_output = 0;
+}
+
+void BM_ReadPlaylist100000(benchmark::State &state) { read_large(state, large_tree().exact_list); }
+void BM_ReadPlaylist100000DosNames(benchmark::State &state) { read_large(state, large_tree().dos_list); }
+
 // The random order over 20,000 entries on its own.
 void BM_DrawOrder20000(benchmark::State &state) {
     std::vector<int> order(static_cast<size_t>(dirs * per_dir));
@@ -95,3 +165,5 @@ BENCHMARK(BM_ReadPlaylist20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPlaylist20000DosNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPlaylist20000Missing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawOrder20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlaylist100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlaylist100000DosNames)->Unit(benchmark::kMillisecond);
