@@ -16,16 +16,19 @@
 namespace {
 
 constexpr int dirs = 100;
-constexpr int per_dir = 200;  // 100 x 200 = 20,000 tracks
+constexpr int per_dir = 200;         // 100 x 200 = 20,000 tracks
+constexpr int large_per_dir = 1000;  // 100 x 1,000 = 100,000 tracks
 
-// A tree of 20,000 empty track files with two playlists naming all of them: one with the
-// names as they are on disk, one as a DOS program writes them (capitals, backslashes).
+// A tree of empty track files in `dirs` folders with two playlists naming all of them: one
+// with the names as they are on disk, one as a DOS program writes them (capitals,
+// backslashes); with `missing`, also one folder of as many files and a playlist naming as
+// many files that are not in it.
 struct fixture {
     std::filesystem::path root;
     std::string exact_list, dos_list, missing_list;
 
     // Builds the tree once per run of the benchmark program.
-    fixture() {
+    fixture(int files_per_dir, bool missing) {
         std::string pattern = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         root = pattern;
@@ -33,22 +36,22 @@ struct fixture {
         dos_list = (root / "dos.m3u").string();
         std::ofstream exact(exact_list, std::ios::binary), dos(dos_list, std::ios::binary);
         for (int d = 0; d < dirs; ++d) {
-            std::string dir = "album" + std::to_string(d);
+            std::string dir = "Album " + std::to_string(d);
             std::filesystem::create_directory(root / dir);
-            for (int t = 0; t < per_dir; ++t) {
-                std::string name = "track" + std::to_string(t) + ".mp3";
+            for (int t = 0; t < files_per_dir; ++t) {
+                std::string name = std::to_string(t) + " - Some Track Title.mp3";
                 std::ofstream(root / dir / name);
                 exact << dir << '/' << name << "\r\n";
-                dos << "ALBUM" << d << "\\TRACK" << t << ".MP3\r\n";
+                dos << "ALBUM " << d << '\\' << t << " - SOME TRACK TITLE.MP3\r\n";
             }
         }
-        // One folder of 20,000 files, and a playlist naming 20,000 files that are not in it.
+        if (!missing) return;
         missing_list = (root / "missing.m3u").string();
-        std::ofstream missing(missing_list, std::ios::binary);
+        std::ofstream gone(missing_list, std::ios::binary);
         std::filesystem::create_directory(root / "big");
-        for (int t = 0; t < dirs * per_dir; ++t) {
+        for (int t = 0; t < dirs * files_per_dir; ++t) {
             std::ofstream(root / "big" / ("file" + std::to_string(t) + ".mp3"));
-            missing << "BIG\\GONE" << t << ".MP3\r\n";
+            gone << "BIG\\GONE" << t << ".MP3\r\n";
         }
     }
     ~fixture() {
@@ -57,47 +60,15 @@ struct fixture {
     }
 };
 
+// The 20,000 tracks and the missing ones.
 fixture &tree() {
-    static fixture f;
+    static fixture f(per_dir, true);
     return f;
 }
 
-constexpr int large_dirs = 100;
-constexpr int large_per_dir = 1000;  // 100 x 1,000 = 100,000 tracks
-
-// 100,000 empty track files in 100 folders, named by two playlists as above (exact names,
-// DOS names), built the first time a benchmark asks for them.
-struct large_fixture {
-    std::filesystem::path root;
-    std::string exact_list, dos_list;
-
-    // Builds the tree.
-    large_fixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        root = pattern;
-        exact_list = (root / "exact.m3u").string();
-        dos_list = (root / "dos.m3u").string();
-        std::ofstream exact(exact_list, std::ios::binary), dos(dos_list, std::ios::binary);
-        for (int d = 0; d < large_dirs; ++d) {
-            std::string dir = "Album " + std::to_string(d);
-            std::filesystem::create_directory(root / dir);
-            for (int t = 0; t < large_per_dir; ++t) {
-                std::string name = std::to_string(t) + " - Some Track Title.mp3";
-                std::ofstream(root / dir / name);
-                exact << dir << '/' << name << "\r\n";
-                dos << "ALBUM " << d << '\\' << t << " - SOME TRACK TITLE.MP3\r\n";
-            }
-        }
-    }
-    ~large_fixture() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-};
-
-large_fixture &large_tree() {
-    static large_fixture f;
+// The 100,000 tracks, built the first time a benchmark asks for them.
+fixture &large_tree() {
+    static fixture f(large_per_dir, false);
     return f;
 }
 
@@ -137,7 +108,7 @@ void read_large(benchmark::State &state, const std::string &list) {
         vorn_create_playlist(list.c_str());
         benchmark::DoNotOptimize(vorn_playlist_order);
     }
-    const int expected = large_dirs * large_per_dir;
+    const int expected = dirs * large_per_dir;
     if (vorn_playlist_size != expected) state.SkipWithError("not every track was read");
     state.counters["bytes_per_entry"] =
         static_cast<double>(heap_in_use() - before) / static_cast<double>(vorn_playlist_size);
