@@ -196,7 +196,7 @@ void store_tracks(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const char *name = argv[i];
         if (!vorn_is_track_name(name)) continue;
-        const bool fits = std::strlen(name) < sizeof(playlist_entry{}.filename);
+        const bool fits = std::strlen(name) < static_cast<std::size_t>(playlist_filename_size);
         if (fits && dosfs::exists(name)) {
             if (vorn_developer) std::printf("*.MP3 : (%d) Adding %s\n", i, textsafe::printable(name).c_str());
             vorn_playlist_add_entry(name);
@@ -255,7 +255,7 @@ int vorn_parse_commandline(int argc, char **argv) {
         if (!vorn_is_playlist_name(argv[i])) continue;
         // A name that does not fit an entry would be cut, and the cut name can be another
         // file: refused like a long track name (passed over with "-fnfnoquit").
-        if (std::strlen(argv[i]) >= sizeof(playlist_entry{}.filename)) {
+        if (std::strlen(argv[i]) >= static_cast<std::size_t>(playlist_filename_size)) {
             if (!vorn_fnfnoquit) fatal_name("Error: File name '%s' is too long.\n\n", argv[i]);
             continue;
         }

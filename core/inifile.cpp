@@ -1,56 +1,44 @@
-// The library's configuration kept in a memory file (memfd) that stands for vorn.ini, and
-// the safe write-back of its text.
+// The library's configuration kept as data read from vorn.ini, and the write-back of the
+// settings that changed into the file's own text.
 #include "core/inifile.h"
 
+#include "core/inifile_text.h"
 #include "core/state.h"
-#include "platform/system/atomicfile.h"
 #include "platform/console/textsafe.h"
+#include "platform/system/atomicfile.h"
 
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
-int memory_fd = -1;        // the memory file, -1 before the first selection
-std::string memory_path;   // "/proc/self/fd/N": the name the library opens
-std::string bound_path;    // the settings file the copy stands for ("" none: never written)
-std::string known_text;    // the file's text as read or written last
+std::string bound_path;                  // the settings file the copy stands for ("" none: never written)
+std::string known_text;                  // the file's text as read or written last
+std::vector<vorn_setting> known_values;  // the library's settings when that text was read or written
 
-// Makes the memory file; false when the system has none (or no /proc to reach it by name).
-bool make_memory() {
-    int fd = ::memfd_create("vorn.ini", MFD_CLOEXEC);
-    if (fd < 0) return false;
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    if (::access(path.c_str(), R_OK | W_OK) != 0) {
-        ::close(fd);
-        return false;
-    }
-    memory_fd = fd;
-    memory_path = path;
-    return true;
-}
-
-// The memory file's whole text.
-std::string memory_text() {
-    struct stat st;
-    if (::fstat(memory_fd, &st) != 0 || st.st_size <= 0) return std::string();
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    ssize_t n = ::pread(memory_fd, text.data(), text.size(), 0);
-    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return text;
-}
-
-// Puts `text` into the memory file in place of what it held. False when memory ran out.
-bool set_memory_text(const std::string &text) {
-    if (::ftruncate(memory_fd, 0) != 0) return false;
-    return text.empty() ||
-           ::pwrite(memory_fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+// Every setting the library holds now: the keys before any section, then each section's.
+std::vector<vorn_setting> library_settings() {
+    std::vector<vorn_setting> out;
+    // Adds the keys of one section (null: those before any section).
+    auto add_section = [&out](const char *section) {
+        const char **names = nullptr;
+        const int n = list_config_entries(section, &names);
+        for (int i = 0; i < n; ++i) {
+            const char *value = get_config_string(section, names[i], "");
+            out.push_back({section ? section : "", names[i], value ? value : ""});
+        }
+        if (names) free_config_entries(&names);
+    };
+    add_section(nullptr);
+    const char **sections = nullptr;
+    const int n = list_config_sections(&sections);
+    for (int i = 0; i < n; ++i) add_section(sections[i]);
+    if (sections) free_config_entries(&sections);
+    return out;
 }
 
 // Exit handler: what changed after the last save is written back.
@@ -58,9 +46,10 @@ void save_at_exit() { vorn_save_settings(); }
 
 }  // namespace
 
-// Reads vorn.ini into the memory file and points the library at it.
+// Reads vorn.ini and gives the library its text (without a byte-order mark) as data.
 void vorn_select_settings() {
     vorn_save_settings();
+    bound_path.clear();
     if (!vorn_ini_file[0]) {
         set_config_file(vorn_ini_file);
         return;
@@ -68,18 +57,10 @@ void vorn_select_settings() {
     std::string text;
     const bool readable = atomicfile::read(vorn_ini_file, text);
     // A file that is there but cannot be read must not be replaced by what little the
-    // library would write.
+    // library would hold.
     const bool may_write = readable || errno == ENOENT;
-    if (memory_fd < 0 && !make_memory()) {
-        bound_path.clear();
-        set_config_data(text.data(), static_cast<int>(text.size()));
-        return;
-    }
-    if (!set_memory_text(text)) {
-        bound_path.clear();
-        set_config_data(text.data(), static_cast<int>(text.size()));
-        return;
-    }
+    const std::size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    set_config_data(text.data() + skip, static_cast<int>(text.size() - skip));
     static bool exit_handler = false;
     if (!exit_handler) {
         std::atexit(save_at_exit);
@@ -87,19 +68,22 @@ void vorn_select_settings() {
     }
     bound_path = may_write ? vorn_ini_file : "";
     known_text = text;
-    set_config_file(memory_path.c_str());
+    known_values = library_settings();
 }
 
-// Flushes the library's changes into the memory file and writes them back when the text is
-// new.
+// Makes the changes of the library's settings in the file's text and writes it back when the
+// text is new.
 void vorn_save_settings() {
-    flush_config_file();
-    if (memory_fd < 0 || bound_path.empty()) return;
-    const std::string text = memory_text();
-    if (text == known_text) return;
+    if (bound_path.empty()) return;
+    std::vector<vorn_setting> values = library_settings();
+    if (values == known_values) return;
     std::string on_disk;
     const bool there = atomicfile::read(bound_path, on_disk);
-    if ((there && on_disk == text) || (!there && text.empty())) {
+    // The file as it is now, so that what the user changed in it meanwhile stays.
+    const std::string &base = there ? on_disk : known_text;
+    std::string text = _vorn_ini_apply(base, known_values, values);
+    known_values = std::move(values);
+    if ((there && text == on_disk) || (!there && text.empty())) {
         known_text = text;
         return;
     }
@@ -109,5 +93,5 @@ void vorn_save_settings() {
                     textsafe::printable(bound_path.c_str()).c_str(), error.c_str());
         std::fflush(stdout);
     }
-    known_text = text;
+    known_text = std::move(text);
 }

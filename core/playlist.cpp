@@ -8,10 +8,12 @@
 #include "core/fatal.h"
 #include "core/numtext.h"
 #include "core/options.h"
+#include "core/playlist_texts.h"
 #include "platform/system/dosfs.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 playlist_entry *vorn_playlist;
@@ -37,6 +39,9 @@ std::vector<dosfs::file_id> metaplaylist_files;
 
 // Entries vorn_playlist_allocate made room for and vorn_playlist_add_entry has not filled.
 int playlist_room;
+
+// The paths of the two lists' entries.
+vorn_text_store playlist_texts, metaplaylist_texts;
 
 // Ends the program with the out-of-memory message of a list.
 [[noreturn]] void out_of_memory(const char *function, const char *array) {
@@ -65,9 +70,14 @@ void grow_list(playlist_entry *&list, int *&order, int count, const char *functi
     list = grown_list;
 }
 
-// A new entry: the path copied as text (cut to fit), not yet played.
-void fill_entry(playlist_entry &e, const char *path) {
-    vorn_copy_text(e.filename, sizeof e.filename, path);
+// A new entry: the path copied as text into the list's store (cut to 511 characters), not
+// yet played. Out of memory for the text prints the list's message (naming `function`) and
+// exits with -1.
+void fill_entry(playlist_entry &e, vorn_text_store &texts, const char *path, const char *function,
+                const char *list_name) {
+    const std::size_t length = strnlen(path, playlist_filename_size - 1);
+    e.filename = texts.keep(path, length);
+    if (!e.filename) out_of_memory(function, list_name);
     e.played = 0;
 }
 
@@ -106,7 +116,8 @@ void vorn_playlist_add_entry(const char *path) {
     else
         grow_list(vorn_playlist, vorn_playlist_order, vorn_playlist_size + 1, "vorn_playlist_add_entry",
                   "vorn_playlist", "vorn_playlist_order");
-    fill_entry(vorn_playlist[vorn_playlist_size], path);
+    fill_entry(vorn_playlist[vorn_playlist_size], playlist_texts, path, "vorn_playlist_add_entry",
+               "vorn_playlist");
     vorn_playlist_order[vorn_playlist_size] = 0;
     ++vorn_playlist_size;
 }
@@ -116,7 +127,8 @@ void vorn_playlist_add_entry(const char *path) {
 void vorn_metaplaylist_add_entry(const char *path) {
     grow_list(vorn_metaplaylist, vorn_metaplaylist_order, vorn_metaplaylist_size + 1,
               "vorn_metaplaylist_add_entry", "vorn_metaplaylist", "vorn_metaplaylist_order");
-    fill_entry(vorn_metaplaylist[vorn_metaplaylist_size], path);
+    fill_entry(vorn_metaplaylist[vorn_metaplaylist_size], metaplaylist_texts, path,
+               "vorn_metaplaylist_add_entry", "vorn_metaplaylist");
     vorn_metaplaylist_order[vorn_metaplaylist_size] = vorn_metaplaylist_size;
     ++vorn_metaplaylist_size;
     dosfs::file_id id;
@@ -202,6 +214,7 @@ const char *vorn_select_playlist_entry(int position) {
 void vorn_destroy_playlist() {
     std::free(vorn_playlist);
     std::free(vorn_playlist_order);
+    playlist_texts.clear();
     playlist_room = 0;
     vorn_playlist = nullptr;
     vorn_playlist_order = nullptr;
@@ -231,6 +244,7 @@ void vorn_shuffle_metaplaylist() {
 void vorn_destroy_metaplaylist() {
     std::free(vorn_metaplaylist);
     std::free(vorn_metaplaylist_order);
+    metaplaylist_texts.clear();
     vorn_metaplaylist = nullptr;
     vorn_metaplaylist_order = nullptr;
     vorn_metaplaylist_size = 0;

@@ -17,6 +17,10 @@ extern int *vorn_metaplaylist_order;       // order in which they play
 extern int vorn_metaplaylist_size;         // number of playlist files
 extern int vorn_metaplaylist_entry;        // position in its order of the playlist playing (0..)
 
+// The most tracks the current playlist takes from a playlist file: the reader stops there
+// (an endless file, a FIFO fed by `yes`, would otherwise fill the memory).
+constexpr int vorn_playlist_max_entries = 1000000;
+
 extern char vorn_playlist_filename[1024];       // playlist file read last, as named ("NONE")
 extern char vorn_playlist_filename_short[256];  // its last path component ("NONE")
 
@@ -43,8 +47,11 @@ bool vorn_metaplaylist_holds(const char *path);
 // playlist files it lists into the meta-playlist, sets the number to play to the size and
 // the position to -1, and draws the random order. A listed playlist file that the
 // meta-playlist already holds is not queued again (a playlist that lists itself, or two
-// that list each other, play once per round). A file that cannot be opened exits with -1,
-// or with -fnfnoquit changes nothing. The name may point into the meta-playlist.
+// that list each other, play once per round). A track line found when the playlist holds
+// vorn_playlist_max_entries tracks ends the reading with one line "Warning: playlist ...
+// lists more than ... tracks; the first ... are played."; what was read plays. A file that
+// cannot be opened exits with -1, or with -fnfnoquit changes nothing. The name may point
+// into the meta-playlist.
 void vorn_create_playlist(const char *playlist_filename);
 // The next track's path (valid until the playlist is freed), or null when the playlist has
 // run out. Adds the start offset when play of the playlist begins; with continuous play

@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/options.h"
 #include "platform/system/dosfs.h"
+#include "platform/system/dosfs_index.h"
 #include "platform/console/textsafe.h"
 #include "platform/system/wake.h"
 
@@ -25,9 +26,11 @@ char playlist_path[256];
 
 // What one reading has found.
 struct reading {
-    const char *name;  // the playlist file's name as passed
-    bool pls;          // the PLS rule applies
-    int missing;       // lines naming files that do not exist
+    const char *name;            // the playlist file's name as passed
+    bool pls;                    // the PLS rule applies
+    int missing = 0;             // lines naming files that do not exist
+    bool full = false;           // the playlist reached vorn_playlist_max_entries: reading stops
+    dosfs::folder_index files{};  // the folders of the files named so far
 };
 
 // Sets playlist_path to the part of `name` in front of its last path component. A
@@ -61,7 +64,7 @@ void take_line(reading &r, char *line) {
     const bool track = vorn_is_track_name(text);
     if (!track && !vorn_is_playlist_name(text)) return;
 
-    char path[sizeof(playlist_entry{}.filename)];
+    char path[playlist_filename_size];
     bool fits;
     if (text[0] == '\\' || text[0] == '/') {
         // A path from the root: it keeps the playlist's drive when the playlist has one.
@@ -79,7 +82,7 @@ void take_line(reading &r, char *line) {
     }
 
     // A path cut to the entry's width would name another file: it counts as missing.
-    if (!fits || std::strchr(path, '*') || !dosfs::exists(path)) {
+    if (!fits || std::strchr(path, '*') || !r.files.exists(path)) {
         if (vorn_developer) {
             std::printf("\nvorn_create_playlist():\n");
             std::printf("  Skipping non-existent file: %s\n", textsafe::printable(path).c_str());
@@ -87,7 +90,11 @@ void take_line(reading &r, char *line) {
         ++r.missing;
         return;
     }
-    if (track) {
+    if (track && vorn_playlist_size >= vorn_playlist_max_entries) {
+        std::printf("Warning: playlist '%s' lists more than %d tracks; the first %d are played.\n",
+                    textsafe::printable(r.name).c_str(), vorn_playlist_max_entries, vorn_playlist_max_entries);
+        r.full = true;
+    } else if (track) {
         vorn_playlist_add_entry(path);
     } else if (vorn_metaplaylist_holds(path)) {
         if (vorn_developer) std::printf("Playlist %s is already in the meta-playlist\n", textsafe::printable(path).c_str());
@@ -125,29 +132,28 @@ struct line_splitter {
     }
 };
 
-// Reads the file byte by byte into lines. A UTF-8 byte-order mark before the first line is
-// no part of it; a last line without a line end is taken as well.
+// Reads the file in blocks and splits them into lines, until its end or until the playlist
+// is full. A UTF-8 byte-order mark before the first line is no part of it; a last line
+// without a line end is taken as well.
 void read_lines(reading &r, std::FILE *f) {
     static const unsigned char bom[3] = {0xEF, 0xBB, 0xBF};
     line_splitter s{r};
-    unsigned char head[3];
-    int got = 0;
-    int c;
-    while (got < 3 && (c = std::fgetc(f)) != EOF) {
-        head[got] = static_cast<unsigned char>(c);
-        const bool same = head[got] == bom[got];
-        ++got;
-        if (!same) break;
-    }
-    if (got < 3 || std::memcmp(head, bom, 3) != 0)
-        for (int i = 0; i < got; ++i) s.feed(head[i]);
+    static unsigned char block[65536];
+    bool first = true;
+    std::size_t n;
     // A file that never ends (a device such as /dev/zero under a playlist's name) is still
-    // left at Ctrl+C or SIGTERM.
-    for (unsigned long bytes = 0; (c = std::fgetc(f)) != EOF; ++bytes) {
-        if ((bytes & 0xFFFF) == 0) wake::check_signal();
-        s.feed(c);
+    // left at Ctrl+C or SIGTERM: the signal is looked at after every block.
+    while (!r.full && (n = std::fread(block, 1, sizeof block, f)) > 0) {
+        std::size_t i = 0;
+        if (first) {
+            first = false;
+            // fread gives a short block only at the file's end: a mark is whole in the first.
+            if (n >= 3 && std::memcmp(block, bom, 3) == 0) i = 3;
+        }
+        for (; i < n && !r.full; ++i) s.feed(block[i]);
+        wake::check_signal();
     }
-    s.finish();
+    if (!r.full) s.finish();
 }
 
 }  // namespace
@@ -175,7 +181,7 @@ void vorn_create_playlist(const char *name_passed) {
                    textsafe::printable(playlist_filename).c_str());
     }
 
-    reading r{playlist_filename, dosfs::iequal(dosfs::get_extension(playlist_filename), "PLS"), 0};
+    reading r{playlist_filename, dosfs::iequal(dosfs::get_extension(playlist_filename), "PLS")};
     find_playlist_path(playlist_filename);
     read_lines(r, f);
     std::fclose(f);

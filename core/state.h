@@ -6,10 +6,15 @@
 
 #include <atomic>
 
-// One element of the current playlist or of the meta-playlist.
+// The room of a playlist entry's path: at most 511 characters and the terminator.
+constexpr int playlist_filename_size = 512;
+
+// One element of the current playlist or of the meta-playlist. The path is kept in its own
+// length in the list's text store (core/playlist.cpp), not in a fixed field: a large playlist
+// then costs what its paths take.
 struct playlist_entry {
-    char filename[512];  // NUL-terminated path, as composed when it was added
-    int played;          // 0 when added; -1 once handed out (or its playlist was left)
+    const char *filename;  // NUL-terminated path, as composed when it was added; valid until the list is freed
+    int played;            // 0 when added; -1 once handed out (or its playlist was left)
 };
 
 // --- track control -------------------------------------------------------------

@@ -1,8 +1,10 @@
-"""vorn.ini is never lost: the start-up rewrite of the settings (the joystick data) goes
-through a temporary file that is flushed and renamed over vorn.ini. A write that fails (a
-full disk, injected with strace) leaves the old file whole and prints one warning line; a
-kill during a slowed write leaves the old file whole; a file whose text would not change is
-not rewritten at all."""
+"""vorn.ini is the user's text: the start-up save of the settings (the joystick data) changes
+only the value that changed, in its own line, and keeps every other byte (a byte-order mark,
+CR LF line ends, Latin-1 and UTF-8 bytes, lines with no '#' and no '='). A file with nothing
+to change is not rewritten at all. A save goes through a temporary file that is flushed and
+renamed over vorn.ini: a write that fails (a full disk, injected with strace) leaves the old
+file whole and prints one warning line; a kill during a slowed write leaves the old file
+whole."""
 import os
 import signal
 import subprocess
@@ -44,17 +46,29 @@ def stamp(path):
 def main():
     prog = rig.Program()
     track = rig.make_mp3(prog.path("a.mp3"), seconds=0.3)
-    # The shipped file is already in the form the library writes: a start changes nothing.
+    # A settings file full of lines the library's own writer would alter. Without a
+    # joystick the start-up writes "joytype = 0": a file that holds it has nothing to save.
+    text = open(prog.ini_path, "rb").read()
+    rig.check(b"[joystick]\n" in text, "the test's vorn.ini has no [joystick] section")
+    text = text.replace(b"[joystick]\n", b"[joystick]\n; keep me\njustakey\njoytype = 0\n")
+    text = text + b"\n[notes]\nsong = caf\xe9.mp3\n# \xc3\xa9t\xc3\xa9 in UTF-8, no line end"
+    text = b"\xef\xbb\xbf" + text.replace(b"\n", b"\r\n")
+    with open(prog.ini_path, "wb") as f:
+        f.write(text)
     before = stamp(prog.ini_path)
     rc, out, err = prog.run([track])
     rig.check(rc == 255 and "1. a" in out, "the track did not play (%d):\n%s" % (rc, out))
+    rig.check(open(prog.ini_path, "rb").read() == text, "vorn.ini changed though no setting did")
     rig.check(stamp(prog.ini_path) == before, "an unchanged vorn.ini was rewritten")
 
-    # A settings file in another spelling ("key=value") is rewritten in the library's form.
-    with open(prog.ini_path, encoding="latin-1") as f:
-        text = f.read()
-    rig.check("engine = 0\n" in text, "the shipped vorn.ini has no 'engine = 0' line")
-    old = text.replace("engine = 0\n", "engine=0\n").encode("latin-1")
+    # A joystick type that is not there is saved as "joytype = 0": that value, nothing else.
+    old = text.replace(b"joytype = 0", b"joytype = 1")
+    want = text
+    with open(prog.ini_path, "wb") as f:
+        f.write(old)
+    rc, out, err = prog.run([track])
+    rig.check(rc == 255 and "1. a" in out, "the track did not play (%d):\n%s" % (rc, out))
+    rig.check(open(prog.ini_path, "rb").read() == want, "the save changed more than the joystick type")
     with open(prog.ini_path, "wb") as f:
         f.write(old)
 
@@ -83,9 +97,7 @@ def main():
 
     # The next start writes the new text (reusing the temporary file left by the kill) ...
     rc, out, err = prog.run([track])
-    new = open(prog.ini_path, "rb").read()
-    rig.check(b"engine = 0\n" in new and b"engine=0" not in new, "the rewrite did not happen")
-    rig.check(new.replace(b"engine = 0\n", b"engine=0\n") == old, "the rewrite changed more than the spelling")
+    rig.check(open(prog.ini_path, "rb").read() == want, "the save did not happen, or changed more")
     rig.check(not os.path.exists(prog.ini_path + ".tmp"), "the temporary file was left behind")
     # ... and the one after it has nothing to write.
     before = stamp(prog.ini_path)

@@ -3,6 +3,7 @@
 #include "tests/unit/allegro_once.h"
 #include "core/cmdline.h"
 #include "core/config.h"
+#include "core/inifile.h"
 #include "core/engine.h"
 #include "core/options.h"
 #include "core/playlist.h"
@@ -38,6 +39,7 @@ protected:
         reset_globals();
         audio_engine_current = nullptr;
         vorn_ini_file[0] = '\0';
+        vorn_select_settings();  // this test's file is let go
     }
     // Writes `ini` as the settings file and reads it; the result and what was printed.
     int read(const std::string &ini, std::string *out = nullptr) {

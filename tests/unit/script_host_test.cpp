@@ -2,6 +2,7 @@
 // started, polled, given twice and released as the player does it.
 #include "controls_fixture.h"
 #include "core/engine.h"
+#include "core/inifile.h"
 #include "core/sleep.h"
 #include "dosfs_tempdir.h"
 #include "scripts/host.h"
@@ -148,6 +149,7 @@ protected:
         vorn_input_driver_exit();
         vorn_scripts_reset();
         std::snprintf(vorn_ini_file, sizeof vorn_ini_file, "%s", saved_ini_.c_str());
+        vorn_select_settings();  // this test's file is let go
         set_config_data("", 0);
         ScriptDelay::TearDown();
     }
