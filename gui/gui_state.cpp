@@ -54,6 +54,7 @@ void vorn_gui_reset() {
     gui_clicked_window = gui_clicked_button = 0;
     vorn_gui_pacing = -1;
     _vorn_gui_frame_reset();
+    _vorn_gui_forget_shown();
 
     gui_vis_window = gui_info_window = gui_controls_window = gui_playlist_window = -1;
     gui_filename_label = gui_artist_label = gui_title_label = gui_comment_label = -1;
