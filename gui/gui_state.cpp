@@ -43,8 +43,8 @@ void vorn_gui_reset() {
     if (gui_back_buffer) destroy_bitmap(gui_back_buffer);
     if (gui_pointer) destroy_bitmap(gui_pointer);
     gui_back_buffer = gui_pointer = nullptr;
-    gui_width = 640;
-    gui_height = 480;
+    gui_width = GUI_DEFAULT_WIDTH;
+    gui_height = GUI_DEFAULT_HEIGHT;
     gui_title_height = 12;
     gui_border = 4;
     gui_top_window = 0;

@@ -26,6 +26,10 @@ constexpr int GUI_SCROLL_W = 10;
 // Height in pixels of one list-box line.
 constexpr int GUI_LINE_H = 10;
 
+// The GUI screen's size when [gui] names none, in pixels.
+constexpr int GUI_DEFAULT_WIDTH = 640;
+constexpr int GUI_DEFAULT_HEIGHT = 480;
+
 // Button kinds.
 enum gui_button_kind { GUI_PUSH = 0, GUI_AUTO_REPEAT = 1, GUI_TOGGLE = 2 };
 

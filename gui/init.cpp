@@ -40,8 +40,8 @@ constexpr int largest_side = 32767;
 // bitmaps that cannot be made, end the program: the GUI cannot run without them.
 void vorn_gui_init() {
     install_mouse();
-    gui_width = get_config_int("[gui]", "width", 640);
-    gui_height = get_config_int("[gui]", "height", 480);
+    gui_width = get_config_int("[gui]", "width", GUI_DEFAULT_WIDTH);
+    gui_height = get_config_int("[gui]", "height", GUI_DEFAULT_HEIGHT);
     bool size_ok = gui_width >= 1 && gui_width <= largest_side && gui_height >= 1 && gui_height <= largest_side;
     if (!size_ok || bgman::set_gfx_mode(GFX_AUTODETECT, gui_width, gui_height, 0, 0) != 0) {
         vorn_fatal("Unable to set the GUI's %dx%d graphics mode: %s\n", gui_width, gui_height,
