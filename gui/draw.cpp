@@ -79,7 +79,7 @@ void redraw(int i, const shown_place &was) {
     _vorn_gui_damage_add(win.x + r.x, win.y + r.y, r.w, r.h);
 }
 
-// Redraws the dirty visible windows and lists every area of the screen that differs from
+// Redraws the dirty visible windows (and those that show again) and lists every area of the screen that differs from
 // the frame last shown; the places, the top window, the pointer and the palette are then
 // remembered as this frame's.
 void find_changes(int mx, int my) {
@@ -101,7 +101,10 @@ void find_changes(int mx, int my) {
     for (int i = 0; i < gui_window_count; ++i) {
         gui_window &win = gui_windows[i];
         const shown_place was = places[i], now = place_of(win);
-        if (now.visible && win.dirty) redraw(i, was);
+        // A hidden window is not drawn, so it is drawn again when it shows, marked or not,
+        // and a mark set while it is hidden is spent at once.
+        if (now.visible && (win.dirty || !was.visible)) redraw(i, was);
+        if (!now.visible) win.dirty = 0;
         if (was.visible != now.visible || (now.visible && (was.x != now.x || was.y != now.y))) {
             if (was.visible) damage(was);
             if (now.visible) damage(now);

@@ -61,14 +61,25 @@ protected:
         vorn_gui_draw();
     }
 
-    // The screen as a whole composition gives it, from the windows' bitmaps as they stand:
-    // the background, the visible windows in index order, the top one again, the pointer.
+    // The screen as a whole composition gives it from the records as they stand: the
+    // background, each visible window drawn afresh (into a bitmap of the test's own), in
+    // index order, the top one again, the pointer.
     BITMAP *whole_screen() {
         clear_to_color(whole_, GUI_BACKGROUND);
+        auto put = [&](int i) {
+            gui_window &win = gui_windows[i];
+            BITMAP *own = win.bitmap, *fresh = create_bitmap_ex(8, own->w, own->h);
+            const int dirty = win.dirty;
+            win.bitmap = fresh;
+            _vorn_gui_redraw_window(i);
+            win.bitmap = own;
+            win.dirty = dirty;
+            blit(fresh, whole_, 0, 0, win.x, win.y, fresh->w, fresh->h);
+            destroy_bitmap(fresh);
+        };
         for (int i = 0; i < gui_window_count; ++i)
-            if (gui_windows[i].visible) blit(gui_windows[i].bitmap, whole_, 0, 0, gui_windows[i].x, gui_windows[i].y, gui_windows[i].bitmap->w, gui_windows[i].bitmap->h);
-        const gui_window &top = gui_windows[gui_top_window];
-        if (top.visible) blit(top.bitmap, whole_, 0, 0, top.x, top.y, top.bitmap->w, top.bitmap->h);
+            if (gui_windows[i].visible) put(i);
+        if (gui_windows[gui_top_window].visible) put(gui_top_window);
         draw_sprite(whole_, gui_pointer, mouse_x, mouse_y);
         return whole_;
     }
@@ -206,6 +217,11 @@ TEST_F(GuiDamage, EveryChangeReachesTheScreen) {
          }},
         {"the Visualisation window hidden", [] { vorn_gui_set_window_visible(gui_vis_window, 0); }},
         {"the Visualisation window shown", [] { vorn_gui_set_window_visible(gui_vis_window, 1); }},
+        {"the Information window hidden and its file name written", [] {
+             gui_windows[gui_info_window].visible = 0;
+             vorn_gui_set_label(gui_info_window, gui_filename_label, "hidden.mp3");
+         }},
+        {"the Information window shown by its flag alone", [] { gui_windows[gui_info_window].visible = -1; }},
         {"a new picture", [] { vorn_gui_set_window_content(gui_vis_window, nullptr); }},
         {"a window added", [] { vorn_gui_add_window(100, 100, 50, 30, "new", -1); }},
     };
@@ -233,6 +249,10 @@ TEST_F(GuiDamage, OnlyChangesAreCopied) {
         {"nothing", [] {}, 0, 0},
         {"the Controls window marked, unchanged", [] { vorn_gui_mark_dirty(gui_controls_window); }, 0, 0},
         {"the hidden Visualisation window marked", [] { vorn_gui_mark_dirty(gui_vis_window); }, 0, 0},
+        {"the hidden Visualisation window marked again", [] {
+             EXPECT_EQ(gui_windows[gui_vis_window].dirty, 0) << "a hidden window stays marked";
+             vorn_gui_mark_dirty(gui_vis_window);
+         }, 0, 0},
         {"the time label", [] { vorn_gui_set_label(gui_controls_window, gui_time_label, "00:01"); }, 12, 0},
         {"the pointer moved", [] { mouse_x = 100; mouse_y = 50; }, 16, 2},
         {"a new palette", [] {
