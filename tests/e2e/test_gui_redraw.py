@@ -84,18 +84,11 @@ def main():
         pointer = (60, 300) + POINTER_SIZE
         wait_clean(win, [INFO, CONTROLS, playlist, pointer], "after the pointer's moves")
 
-        # "x" quits (its button's centre, in the Controls window)
-        rig.x_press(win, 24 + 226 + 16, 436 + 2 + 8)
-        rig.x_release()
-        try:
-            out, _ = proc.communicate(timeout=20)
-        except Exception:
-            rig.fail('"x" did not end the program')
+        rig.quit_window(win, proc)
     finally:
         if proc.poll() is None:
             proc.kill()
             proc.communicate()
-    rig.check(proc.returncode == 0, 'exit code %d after "x"\n%s' % (proc.returncode, out.decode("latin-1")))
     print("ok")
 
 

@@ -3,9 +3,6 @@
 // composition gives while every place that did not change is left alone on the screen.
 #include "tests/unit/gui_fixture.h"
 
-#include "core/engine.h"
-#include "core/playlist.h"
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,13 +14,10 @@ struct pixel_at {
     int x, y;
 };
 
-class GuiDamage : public GuiTest {
+class GuiDamage : public GuiPlayerTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
-        saved_engine_ = audio_engine_current;
-        engine_ = audio_engine{};
-        audio_engine_current = &engine_;
+        GuiPlayerTest::SetUp();
         saved_screen_ = screen;
         fake_ = create_bitmap_ex(8, gui_width, gui_height);
         whole_ = create_bitmap_ex(8, gui_width, gui_height);
@@ -38,15 +32,12 @@ protected:
         screen = saved_screen_;
         destroy_bitmap(fake_);
         destroy_bitmap(whole_);
-        audio_engine_current = saved_engine_;
-        vorn_destroy_playlist();
-        GuiTest::TearDown();
+        GuiPlayerTest::TearDown();
     }
 
     // The player's windows with a playlist of 30 entries, the Visualisation window showing a
     // picture, and one frame shown.
     void build_player() {
-        use_gui = -1;
         vorn_gui_build();
         for (int i = 0; i < 30; ++i) {
             char name[64];
@@ -108,8 +99,6 @@ protected:
         return n;
     }
 
-    audio_engine *saved_engine_ = nullptr;
-    audio_engine engine_{};
     BITMAP *saved_screen_ = nullptr;
     BITMAP *fake_ = nullptr;
     BITMAP *whole_ = nullptr;
