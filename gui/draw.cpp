@@ -6,6 +6,7 @@
 // already holds what a whole composition would put there.
 #include "gui/gui_state.h"
 
+#include <algorithm>
 #include <allegro.h>
 #include <chrono>
 #include <cstring>
@@ -52,8 +53,8 @@ int drawn_top() {
     return gui_windows[gui_top_window].visible ? gui_top_window : -1;
 }
 
-// Redraws window `i`, which is visible and dirty, and lists the part of its place that
-// the redraw changed. A window that was not shown last frame is listed whole anyway, so its
+// Redraws window `i`, which is shown and due to be drawn again, and lists the part of its
+// place that the redraw changed. A window that was not shown last frame is listed whole anyway, so its
 // old pixels are not compared.
 void redraw(int i, const shown_place &was) {
     gui_window &win = gui_windows[i];
@@ -63,8 +64,8 @@ void redraw(int i, const shown_place &was) {
         return;
     }
     if (!before || before->w < bmp->w || before->h < bmp->h) {
-        const int w = before && before->w > bmp->w ? before->w : bmp->w;
-        const int h = before && before->h > bmp->h ? before->h : bmp->h;
+        const int w = before ? std::max(before->w, bmp->w) : bmp->w;
+        const int h = before ? std::max(before->h, bmp->h) : bmp->h;
         if (before) destroy_bitmap(before);
         before = create_bitmap_ex(8, w, h);
     }
@@ -79,9 +80,9 @@ void redraw(int i, const shown_place &was) {
     _vorn_gui_damage_add(win.x + r.x, win.y + r.y, r.w, r.h);
 }
 
-// Redraws the dirty visible windows (and those that show again) and lists every area of the screen that differs from
-// the frame last shown; the places, the top window, the pointer and the palette are then
-// remembered as this frame's.
+// Redraws the dirty visible windows (and those that show again) and lists every area of
+// the screen that differs from the frame last shown; the places, the top window, the
+// pointer and the palette are then remembered as this frame's.
 void find_changes(int mx, int my) {
     std::vector<shown_place> &places = shown();
     places.resize(static_cast<std::size_t>(gui_window_count), shown_place{0, 0, 0, 0, false});
