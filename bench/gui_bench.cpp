@@ -1,7 +1,8 @@
-// Cost of one GUI frame: composing the back buffer from the player's five windows and the
-// pointer, and the copy to a memory "screen" (the X11 copy and its colour conversion come
-// on top in the real program; bench/cpu_play.py measures the whole process). Run with
-// --benchmark_repetitions=5 for the median.
+// Cost of one GUI frame: composing in the back buffer what changed among the player's five
+// windows and the pointer, and its copy to a memory "screen" (the X11 copy and its colour
+// conversion come on top in the real program, for the copied areas alone;
+// bench/cpu_play.py measures the whole process). Run with --benchmark_repetitions=5 for the
+// median.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -49,7 +50,20 @@ void set_up() {
     mouse_y = 200;
 }
 
-// A frame in which nothing changed: every window is only copied.
+// A frame composed and copied whole, as the first one is.
+void BM_GuiFrameWhole(benchmark::State &state) {
+    set_up();
+    screen = gui_bench_screen;
+    for (auto _ : state) {
+        _vorn_gui_forget_shown();
+        vorn_gui_draw();
+        benchmark::ClobberMemory();
+    }
+    screen = nullptr;
+}
+BENCHMARK(BM_GuiFrameWhole)->Unit(benchmark::kMicrosecond);
+
+// A frame in which nothing changed: nothing is composed or copied.
 void BM_GuiFrameUnchanged(benchmark::State &state) {
     set_up();
     screen = gui_bench_screen;

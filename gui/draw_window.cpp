@@ -26,20 +26,25 @@ void _vorn_gui_draw_frame(BITMAP *bmp, const char *title) {
     textout_ex(bmp, font, title, 6, 6, GUI_HIGHLIGHT, -1);
 }
 
+// Draws a window's bitmap again (background, content, frame, title bar, labels, buttons,
+// list boxes) and clears its dirty flag.
+void _vorn_gui_redraw_window(int window) {
+    gui_window &win = gui_windows[window];
+    BITMAP *bmp = win.bitmap;
+    const int bx = gui_border, by = gui_border + gui_title_height;
+    win.dirty = 0;
+    clear_to_color(bmp, GUI_BACKGROUND);
+    if (win.content) blit(win.content, bmp, 0, 0, bx, by, win.content->w, win.content->h);
+    _vorn_gui_draw_frame(bmp, win.title);
+    for (int i = 0; i < win.label_count; ++i) _vorn_gui_draw_label(bmp, bx, by, win.labels[i]);
+    for (int i = 0; i < win.button_count; ++i) _vorn_gui_draw_button(bmp, bx, by, win.buttons[i]);
+    for (int i = 0; i < win.listbox_count; ++i) _vorn_gui_draw_listbox(bmp, bx, by, win.listboxes[i]);
+}
+
 // Redraws a dirty window's bitmap, then copies the bitmap to the window's place in the
 // back buffer (an unchanged window costs only that copy).
 void vorn_gui_draw_window(int window) {
     gui_window &win = gui_windows[window];
-    BITMAP *bmp = win.bitmap;
-    const int bx = gui_border, by = gui_border + gui_title_height;
-    if (win.dirty) {
-        win.dirty = 0;
-        clear_to_color(bmp, GUI_BACKGROUND);
-        if (win.content) blit(win.content, bmp, 0, 0, bx, by, win.content->w, win.content->h);
-        _vorn_gui_draw_frame(bmp, win.title);
-        for (int i = 0; i < win.label_count; ++i) _vorn_gui_draw_label(bmp, bx, by, win.labels[i]);
-        for (int i = 0; i < win.button_count; ++i) _vorn_gui_draw_button(bmp, bx, by, win.buttons[i]);
-        for (int i = 0; i < win.listbox_count; ++i) _vorn_gui_draw_listbox(bmp, bx, by, win.listboxes[i]);
-    }
-    blit(bmp, gui_back_buffer, 0, 0, win.x, win.y, bmp->w, bmp->h);
+    if (win.dirty) _vorn_gui_redraw_window(window);
+    blit(win.bitmap, gui_back_buffer, 0, 0, win.x, win.y, win.bitmap->w, win.bitmap->h);
 }

@@ -27,7 +27,8 @@ void vorn_gui_build();
 // 001); does nothing unless use_gui is set and the windows are built.
 void vorn_gui_fill_playlist();
 // Composes the screen (the visible windows, the top one last, the pointer) and shows it,
-// at most 70 times a second: a call that comes sooner draws nothing.
+// at most 70 times a second: a call that comes sooner draws nothing. Only the areas that
+// changed since the frame last shown are composed again and copied to the screen.
 void vorn_gui_draw();
 // Handles the mouse once: the press latch, drags by the title bar and the buttons, whose
 // actions run from here.

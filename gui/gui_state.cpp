@@ -43,8 +43,8 @@ void vorn_gui_reset() {
     if (gui_back_buffer) destroy_bitmap(gui_back_buffer);
     if (gui_pointer) destroy_bitmap(gui_pointer);
     gui_back_buffer = gui_pointer = nullptr;
-    gui_width = 640;
-    gui_height = 480;
+    gui_width = GUI_DEFAULT_WIDTH;
+    gui_height = GUI_DEFAULT_HEIGHT;
     gui_title_height = 12;
     gui_border = 4;
     gui_top_window = 0;
@@ -54,6 +54,7 @@ void vorn_gui_reset() {
     gui_clicked_window = gui_clicked_button = 0;
     vorn_gui_pacing = -1;
     _vorn_gui_frame_reset();
+    _vorn_gui_forget_shown();
 
     gui_vis_window = gui_info_window = gui_controls_window = gui_playlist_window = -1;
     gui_filename_label = gui_artist_label = gui_title_label = gui_comment_label = -1;

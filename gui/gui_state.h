@@ -26,6 +26,10 @@ constexpr int GUI_SCROLL_W = 10;
 // Height in pixels of one list-box line.
 constexpr int GUI_LINE_H = 10;
 
+// The GUI screen's size when [gui] names none, in pixels.
+constexpr int GUI_DEFAULT_WIDTH = 640;
+constexpr int GUI_DEFAULT_HEIGHT = 480;
+
 // Button kinds.
 enum gui_button_kind { GUI_PUSH = 0, GUI_AUTO_REPEAT = 1, GUI_TOGGLE = 2 };
 
@@ -77,7 +81,7 @@ struct gui_window {
 extern gui_window *gui_windows;  // every window, by index (window 0 is the main window)
 extern int gui_window_count;
 extern int gui_width, gui_height;  // size of the GUI screen in pixels ([gui] width, height)
-extern BITMAP *gui_back_buffer;    // the whole screen is composed here, then copied
+extern BITMAP *gui_back_buffer;    // the screen is composed here; what changed is copied
 extern BITMAP *gui_pointer;        // 11 x 19 picture of the mouse pointer
 extern int gui_title_height;       // height of a title bar: the font's height + 4 (12)
 extern int gui_border;             // thickness of a window frame (4)
@@ -132,6 +136,11 @@ int vorn_gui_listbox_down();
 // --- drawing -------------------------------------------------------------------------------
 // Draws one window into the back buffer: its bitmap again when dirty, then the copy.
 void vorn_gui_draw_window(int window);
+// Draws a window's bitmap again, whether or not it is dirty, and clears its dirty flag.
+void _vorn_gui_redraw_window(int window);
+// Forgets the frame last shown, so that the next vorn_gui_draw composes and copies the whole
+// screen; frees the bitmap kept for comparing a window before and after its redraw.
+void _vorn_gui_forget_shown();
 // The parts of a window's redraw, each into `bmp` at the window's client origin (bx, by):
 void _vorn_gui_draw_frame(BITMAP *bmp, const char *title);
 void _vorn_gui_draw_label(BITMAP *bmp, int bx, int by, const gui_label &label);
@@ -139,6 +148,25 @@ void _vorn_gui_draw_button(BITMAP *bmp, int bx, int by, const gui_button &button
 void _vorn_gui_draw_listbox(BITMAP *bmp, int bx, int by, gui_listbox &listbox);
 // The list box's thumb offset below its top, in pixels (see widgets.cpp).
 int _vorn_gui_thumb_offset(int h, int first_visible, int item_count);
+
+// --- changed areas (see damage.cpp) -----------------------------------------------------------
+// A rectangle of the screen in pixels: left x, top y, width w, height h; empty when w or h
+// is 0.
+struct gui_rect {
+    int x, y, w, h;
+};
+// Empties the list of changed areas.
+void _vorn_gui_damage_clear();
+// Lists the rectangle (x, y, w, h), cut to the gui_width x gui_height screen, as changed;
+// rectangles that overlap or touch are merged into the one that holds both, and a list of
+// more than 16 into one.
+void _vorn_gui_damage_add(int x, int y, int w, int h);
+// The listed rectangles, which do not overlap, and their count.
+int _vorn_gui_damage_count();
+const gui_rect *_vorn_gui_damage_rects();
+// The smallest rectangle of `after` (8-bit) holding every pixel in which it differs from
+// `before` (8-bit, at least as large), in after's coordinates; empty when none differs.
+gui_rect _vorn_gui_changed_area(BITMAP *before, BITMAP *after);
 
 // --- repaint pacing ----------------------------------------------------------------------------
 // True when a frame may be shown at time `now_us` (microseconds of a steady clock): no more

@@ -1,7 +1,7 @@
 """The GUI ("-gui"): a 640x480 window drawn by the player's own toolkit, with the main
 window's title bar in the title-bar colour and no Visualisation window without graphics; the Playlist window is dragged by its title
 bar with the mouse, and the "x" button quits with exit code 0. A window size that cannot be
-had ends the program with one clear line and exit code 255."""
+had, or one larger than the X screen, ends the program with one clear line and exit code 255."""
 import os
 import subprocess
 import sys
@@ -12,11 +12,16 @@ import rig  # noqa: E402
 
 
 def main():
-    bad = rig.Program(ini={("gui", "width"): "0"})
-    song = rig.make_mp3(bad.path("tone.mp3"), 440, 2)
-    code, out, _ = bad.run(["-gui", song], timeout=30)
-    rig.check(code == 255 and "Unable to set the GUI's 0x480 graphics mode" in out,
-              "a window 0 pixels wide: exit code %d\n%s" % (code, out))
+    # sizes that cannot be had: none at all, and one larger than the X screen (the test's
+    # Xvfb is 1024x768), whose bitmaps alone would take gigabytes
+    for width, height, what in (("0", "480", "a window 0 pixels wide"),
+                                ("16384", "16384", "a window larger than the X screen"),
+                                ("640", "769", "a window one row taller than the X screen")):
+        bad = rig.Program(ini={("gui", "width"): width, ("gui", "height"): height})
+        song = rig.make_mp3(bad.path("tone.mp3"), 440, 2)
+        code, out, _ = bad.run(["-gui", song], timeout=60)
+        rig.check(code == 255 and "Unable to set the GUI's %sx%s graphics mode" % (width, height) in out,
+                  "%s: exit code %d\n%s" % (what, code, out))
 
     p = rig.Program()
     song = rig.make_mp3(p.path("tone.mp3"), 440, 30)

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "tests/unit/allegro_once.h"
+#include "core/engine.h"
 #include "core/options.h"
+#include "core/playlist.h"
 #include "gui/gui_state.h"
 #include "vis/vis_state.h"
 
@@ -65,4 +67,25 @@ protected:
                 if (getpixel(b, x, y) == colour) out.insert({x, y});
         return out;
     }
+};
+
+// The GUI's tests of the player's windows: the toolkit as above, use_gui set, a blank audio
+// engine current (the build reads its surround flag), and the playlist emptied afterwards.
+class GuiPlayerTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        saved_engine_ = audio_engine_current;
+        engine_ = audio_engine{};
+        audio_engine_current = &engine_;
+        use_gui = -1;
+    }
+    void TearDown() override {
+        audio_engine_current = saved_engine_;
+        vorn_destroy_playlist();
+        GuiTest::TearDown();
+    }
+
+    audio_engine engine_{};
+    audio_engine *saved_engine_ = nullptr;
 };

@@ -14,22 +14,13 @@
 
 namespace {
 
-class GuiLayout : public GuiTest {
+class GuiLayout : public GuiPlayerTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        saved_engine_ = audio_engine_current;
-        engine_ = audio_engine{};
-        audio_engine_current = &engine_;
-        use_gui = -1;
-    }
     void TearDown() override {
-        audio_engine_current = saved_engine_;
-        vorn_destroy_playlist();
         quit_flag = 0;
         track_end_flag = 0;
         lcd_refresh = 0;
-        GuiTest::TearDown();
+        GuiPlayerTest::TearDown();
     }
 
     // The lines of the Playlist window's list.
@@ -52,8 +43,6 @@ protected:
         vorn_gui_mouse();
     }
 
-    audio_engine engine_{};
-    audio_engine *saved_engine_ = nullptr;
 };
 
 }  // namespace
