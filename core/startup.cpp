@@ -18,6 +18,7 @@
 #include "gui/gui.h"
 #include "platform/system/alsaquiet.h"
 #include "platform/sound/bgman.h"
+#include "platform/sound/pulsedigi.h"
 #include "platform/console/console.h"
 #include "platform/dos/dosrt.h"
 #include "platform/system/terminal.h"
@@ -97,6 +98,8 @@ void vorn_init() {
     vorn_select_settings();
     reserve_voices(2, -1);
     set_volume_per_voice(0);
+    // Autodetection tries a PulseAudio server first, then ALSA; [sound] digi_card names one.
+    pulsedigi::register_driver();
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
         vorn_fatal("Unable to install Allegro sound driver\n%s\n", textsafe::printable(allegro_error).c_str());
     }

@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  liballegro4-dev libmpg123-dev libmad0-dev libsoxr-dev libasound2-dev libasound2-plugins
-  libtcc-dev tcc libcdio-dev libcdio-cdda-dev libcdio-paranoia-dev python3 xvfb xauth xdotool tmux sox lame twolame alsa-utils x11-apps x11-utils mpg123 strace
+  liballegro4-dev libmpg123-dev libmad0-dev libsoxr-dev libasound2-dev libasound2-plugins libpulse-dev
+  libtcc-dev tcc libcdio-dev libcdio-cdda-dev libcdio-paranoia-dev python3 xvfb xauth xdotool tmux sox lame twolame alsa-utils x11-apps x11-utils mpg123 strace pulseaudio pulseaudio-utils
   clang libclang-rt-dev)
 
 missing=()

@@ -6,6 +6,7 @@
 #include "platform/sound/ampdecoder.h"
 #include "platform/sound/audiostream.h"
 
+#include <algorithm>
 #include <vector>
 
 int amp_samprat = 0;
@@ -79,6 +80,13 @@ void to_unsigned(uint16_t *v, int frames) {
     }
 }
 
+// Notes the output sample index at which the stream buffer starting at `buffer` begins.
+void mark_slot(const uint16_t *buffer, long long start) {
+    const size_t slot = static_cast<size_t>(
+        (buffer - static_cast<uint16_t *>(kit.stream->samp->data)) / (AMP_STREAM_BUFFER * kit.channels));
+    if (slot < kit.slot_start.size()) kit.slot_start[slot] = start;
+}
+
 }  // namespace
 
 // Makes the decoder once; later calls find it made.
@@ -144,16 +152,27 @@ int poll_amp() {
     for (size_t i = static_cast<size_t>(got) * kit.channels;
          i < static_cast<size_t>(AMP_STREAM_BUFFER) * kit.channels; ++i)
         out[i] = 0x8000;
-    const size_t slot = static_cast<size_t>(
-        (out - static_cast<uint16_t *>(kit.stream->samp->data)) / (AMP_STREAM_BUFFER * kit.channels));
-    if (slot < kit.slot_start.size()) kit.slot_start[slot] = start;
+    mark_slot(out, start);
     audio_streams.free_buffer(kit.stream);
     amp_scope_length = AMP_SCOPE_BLOCK;
     int result = 1;
     if (got == 0 && kit.dec->ended()) {
-        // Silence behind the end: once every buffer of the stream holds it, all was heard, and
-        // a stream that nobody feeds any more replays nothing but silence.
-        if (++kit.silent_after_end >= static_cast<int>(kit.slot_start.size())) kit.heard_all = true;
+        // Silence behind the end, in every buffer that is free now: a half may hold several
+        // buffers, and the step that returns 0 is the last of its pass, so a buffer left
+        // unfilled here would replay old audio before the next pass. Once every buffer of the
+        // stream holds silence, all was heard, and a stream nobody feeds replays only silence.
+        const int slots = static_cast<int>(kit.slot_start.size());
+        ++kit.silent_after_end;
+        for (int n = 1; n < slots; ++n) {
+            void *more = audio_streams.get_buffer(kit.stream);
+            if (!more) break;
+            uint16_t *silent = static_cast<uint16_t *>(more);
+            std::fill(silent, silent + static_cast<size_t>(AMP_STREAM_BUFFER) * kit.channels, uint16_t{0x8000});
+            mark_slot(silent, start);
+            audio_streams.free_buffer(kit.stream);
+            ++kit.silent_after_end;
+        }
+        if (kit.silent_after_end >= slots) kit.heard_all = true;
         result = 0;
     }
     update_heard();

@@ -1,6 +1,7 @@
 // The audio-stream call table, filled with Allegro's functions at program start.
 #include "platform/sound/audiostream.h"
 
+#include "platform/sound/pulsedigi.h"
 #include "platform/system/wake.h"
 
 namespace {
@@ -18,6 +19,12 @@ void stop_watched(AUDIOSTREAM *s) {
     stop_audio_stream(s);
 }
 
+// Hands a filled buffer back; the PulseAudio driver waits for the first ones to start.
+void free_counted(AUDIOSTREAM *s) {
+    free_audio_stream_buffer(s);
+    pulsedigi::buffer_filled(s);
+}
+
 // The global digital volume as Allegro holds it.
 int allegro_digi_volume() {
     int digi = 0;
@@ -33,7 +40,7 @@ void allegro_set_digi_volume(int volume) { set_volume(volume, -1); }
 // Allegro's functions, in the order of the table; the streams are watched by the wait.
 audio_stream_ops audio_stream_allegro_ops() {
     return audio_stream_ops{play_watched,       stop_watched,      get_audio_stream_buffer,
-                            free_audio_stream_buffer, voice_get_position, voice_get_volume,
+                            free_counted, voice_get_position, voice_get_volume,
                             voice_set_volume,   allegro_digi_volume, get_mixer_frequency,
                             allegro_set_digi_volume};
 }

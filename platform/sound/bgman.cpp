@@ -2,6 +2,7 @@
 // interrupt lock as Allegro's own manager, at a period that fits what they do.
 #include "platform/sound/bgman.h"
 
+#include "platform/sound/pulsedigi.h"
 #include "platform/system/wake.h"
 
 #include <allegro.h>
@@ -15,6 +16,8 @@
 #include <ctime>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace bgman {
 namespace {
@@ -22,6 +25,9 @@ namespace {
 constexpr int MAX_FUNCS = 16;
 constexpr int TEXT_PERIOD_MS = 40;
 constexpr int WINDOW_PERIOD_MS = 10;
+// The longest sleep of a manager that waits for X alone (a safety net: the X connection and
+// the foreground wake it).
+constexpr int IDLE_MS = 1000;
 
 // The interrupt lock. It is recursive, because a callback may register, unregister or disable
 // and enable interrupts from inside a round. A round holds it while it runs the callbacks;
@@ -47,6 +53,9 @@ std::atomic<int> fragment_us{0};  // one sound fragment in microseconds; 0 while
 std::atomic<bool> unpaced{false};  // the sound device takes every write at once
 std::atomic<long long> round_count{0};
 std::atomic<long long> x_round_count{0};
+// The sound driver mixes on its own thread (the PulseAudio driver): no round is needed but for X.
+std::atomic<bool> sound_on_own_thread{false};
+int poke_fd = -1;  // an eventfd that wakes a manager asleep in poll()
 
 // Adds `us` microseconds to a CLOCK_MONOTONIC time.
 timespec add_us(timespec t, int us) {
@@ -68,18 +77,65 @@ bool x_has_input() {
     return ::poll(&pfd, 1, 0) > 0 && pfd.revents != 0;
 }
 
-// One round: every registered function, the X input handler only while a window is open or
-// the connection has something for it; then the watched streams.
+// Sends what Xlib holds for the server and tells whether events wait in Xlib's queue (read
+// there by another thread's X call, so the connection no longer shows them).
+bool x_flush_and_queued() {
+    if (!_xwin.display) return false;
+    XLOCK();
+    XFlush(_xwin.display);
+    const bool queued = XEventsQueued(_xwin.display, QueuedAlready) > 0;
+    XUNLOCK();
+    return queued;
+}
+
+// Wakes the manager from its poll().
+void poke() {
+    if (poke_fd < 0) return;
+    const uint64_t one = 1;
+    ssize_t n = ::write(poke_fd, &one, sizeof one);
+    (void)n;
+}
+
+// One round: every registered function. The X input handler runs every round while a window
+// is open (its clicks were lost otherwise: they reach the player only through the handler's
+// own round of the connection); without a window only when the connection or Xlib's queue
+// has something for it, else Xlib's output is flushed, with no round trip. Then the watched
+// streams.
 void run_round() {
     for (int n = 0; n < max_func; ++n) {
         const bg_func f = funcs[n];  // read again each time: a callback may unregister another
         if (!f) continue;
-        if (f == x_input && !window_open.load() && !x_has_input()) continue;
-        if (f == x_input) x_round_count.fetch_add(1, std::memory_order_relaxed);
+        if (f == x_input) {
+            if (!window_open.load() && !x_flush_and_queued() && !x_has_input()) continue;
+            x_round_count.fetch_add(1, std::memory_order_relaxed);
+        }
         f(1);
     }
     wake::check_streams();
     round_count.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Whether the rounds serve X alone and no window needs them timed: the sound mixes on its own
+// thread and nothing but the X input handler is registered.
+bool x_alone() {
+    if (!sound_on_own_thread.load() || window_open.load()) return false;
+    for (int n = 0; n < max_func; ++n)
+        if (funcs[n] && funcs[n] != x_input) return false;
+    return true;
+}
+
+// Sleeps, the lock released, until the X connection has bytes, poke() or the idle time-out.
+void sleep_for_x() {
+    pollfd pfd[2];
+    nfds_t n = 0;
+    pfd[n++] = pollfd{poke_fd, POLLIN, 0};
+    if (x_input && _xwin.display) pfd[n++] = pollfd{ConnectionNumber(_xwin.display), POLLIN, 0};
+    pthread_mutex_unlock(&lock);
+    ::poll(pfd, n, IDLE_MS);
+    uint64_t count;
+    while (::read(poke_fd, &count, sizeof count) > 0) {
+    }
+    pthread_mutex_lock(&lock);
 }
 
 // The thread: sleeps to an absolute deadline, waits while interrupts are disabled, runs a
@@ -93,14 +149,19 @@ void *thread_main(void *) {
     clock_gettime(CLOCK_MONOTONIC, &next);
     pthread_mutex_lock(&lock);
     while (!quit) {
-        const int period = period_us();
-        next = add_us(next, period);
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        if (before(add_us(next, period), now)) next = now;
-        while (!quit) {
-            const int r = pthread_cond_timedwait(&changed, &lock, &next);
-            if (r == ETIMEDOUT) break;
+        if (x_alone()) {
+            sleep_for_x();
+            clock_gettime(CLOCK_MONOTONIC, &next);
+        } else {
+            const int period = period_us();
+            next = add_us(next, period);
+            timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            if (before(add_us(next, period), now)) next = now;
+            while (!quit) {
+                const int r = pthread_cond_timedwait(&changed, &lock, &next);
+                if (r == ETIMEDOUT) break;
+            }
         }
         while (!quit && cli_count.load() > 0) pthread_cond_wait(&changed, &lock);
         if (quit) break;
@@ -137,6 +198,7 @@ void make_lock() {
     pthread_condattr_setclock(&ca, CLOCK_MONOTONIC);
     pthread_cond_init(&changed, &ca);
     pthread_condattr_destroy(&ca);
+    poke_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     lock_made = true;
 }
 
@@ -160,6 +222,7 @@ void exit() {
     quit = true;
     pthread_cond_broadcast(&changed);
     pthread_mutex_unlock(&lock);
+    poke();
     pthread_join(thread, nullptr);
     running = false;
 }
@@ -213,18 +276,35 @@ void install() {
     _bg_man_pthreads.interrupts_disabled = interrupts_disabled;
 }
 
+// Asked by the foreground at every wait, before it blocks: Xlib's output goes out (what the
+// pass drew is shown), and a manager asleep in poll() is woken when Xlib's queue holds events
+// that the connection no longer shows (read there by the foreground's own X calls). Gives no
+// deadline.
+static wake::time_point before_wait() {
+    if (x_flush_and_queued()) poke();
+    return wake::never;
+}
+
 // One fragment of the sound driver in microseconds, and whether the device
 // keeps time of its own: ALSA's file and null devices take every write at once, so nothing but
 // the rounds paces what they are sent.
 void sound_installed() {
+    sound_on_own_thread = pulsedigi::installed();
+    static bool hooked = false;
+    if (!hooked) wake::add_source(before_wait);
+    hooked = true;
+    poke();  // a manager asleep in its timed wait looks again
     const int frames = digi_driver && digi_driver->buffer_size ? digi_driver->buffer_size() : 0;
     const int rate = get_mixer_frequency();
     fragment_us = frames > 0 && rate > 0 ? static_cast<int>(1000000LL * frames / rate) : 0;
     const char *device = get_config_string("sound", "alsa_device", "default");
-    unpaced = device && (std::strncmp(device, "file", 4) == 0 || std::strncmp(device, "null", 4) == 0);
+    unpaced = !sound_on_own_thread.load() && device && (std::strncmp(device, "file", 4) == 0 || std::strncmp(device, "null", 4) == 0);
 }
 
-void set_window(bool open) { window_open = open; }
+void set_window(bool open) {
+    window_open = open;
+    poke();
+}
 
 int set_gfx_mode(int card, int w, int h, int v_w, int v_h) {
     if (card != GFX_TEXT) set_window(true);
@@ -244,6 +324,13 @@ int period_us() {
     if (half_fragment > 0 && half_fragment < p) p = half_fragment;
     return p < 1000 ? 1000 : p;
 }
+
+void lock_round() {
+    pthread_mutex_lock(&lock);
+    while (cli_count.load() > 0) pthread_cond_wait(&changed, &lock);
+}
+
+void unlock_round() { pthread_mutex_unlock(&lock); }
 
 long long rounds() { return round_count.load(); }
 long long x_rounds() { return x_round_count.load(); }

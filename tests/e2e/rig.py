@@ -151,6 +151,7 @@ class Program:
         self.capture_path = os.path.join(self.dir, "capture.raw")
         lines = read_ini(os.path.join(SOURCE, "vorn.ini"))
         if capture:
+            lines = set_ini(lines, "sound", "digi_card", "ALSA")
             lines = set_ini(lines, "sound", "alsa_device", "file:%s,raw" % self.capture_path)
             lines = set_ini(lines, "sound", "alsa_fragsize", "441")
         for (section, key), value in (ini or {}).items():
@@ -212,6 +213,71 @@ def read_capture(path):
     left = array.array("i", (v - 32768 for v in data[0::2]))
     right = array.array("i", (v - 32768 for v in data[1::2]))
     return left, right
+
+
+# ---------------------------------------------------------------- a private sound server
+
+class PulseServer:
+    """A private PulseAudio daemon started for one test (as root too), with one null sink and
+    its own socket; what is played into it is recorded from the sink's monitor. `env()` gives
+    what a client needs to reach it and only it."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="vorn-pulse-")
+        atexit.register(shutil.rmtree, self.dir, True)
+        self.socket = os.path.join(self.dir, "native")
+        runtime = os.path.join(self.dir, "run")
+        os.makedirs(runtime)
+        self._env = {"PULSE_SERVER": "unix:" + self.socket, "PULSE_RUNTIME_PATH": runtime}
+        env = dict(os.environ, HOME=self.dir, XDG_CONFIG_HOME=self.dir, PULSE_STATE_PATH=self.dir,
+                   **self._env)
+        env.pop("DISPLAY", None)
+        self.proc = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "--log-target=stderr", "--log-level=error",
+             "-L", "module-null-sink sink_name=vorn_rec rate=%d channels=2" % RATE,
+             "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % self.socket],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        atexit.register(self.stop)
+        end = time.time() + 30
+        while subprocess.run(["pactl", "info"], env=self.env(), capture_output=True).returncode != 0:
+            if self.proc.poll() is not None:
+                fail("pulseaudio did not start: %s" % self.proc.stderr.read().decode("latin-1")[-400:])
+            if time.time() > end:
+                fail("pulseaudio did not answer within 30 s")
+            time.sleep(0.1)
+
+    def env(self, extra=None):
+        """os.environ with the variables that lead a client to this server."""
+        e = dict(os.environ, **self._env)
+        e.update(extra or {})
+        return e
+
+    def record(self, path):
+        """Starts recording the sink's monitor into `path` (signed 16-bit stereo); the Popen."""
+        f = open(path, "wb")
+        p = subprocess.Popen(["parec", "-d", "vorn_rec.monitor", "--format=s16le", "--rate=%d" % RATE,
+                              "--channels=2", "--raw"], env=self.env(), stdout=f,
+                             stderr=subprocess.DEVNULL)
+        f.close()
+        return p
+
+    def stop(self):
+        """Ends the daemon (at once: as a server that goes away does)."""
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def read_signed_capture(path):
+    """Reads a signed 16-bit little-endian stereo recording into (left, right)."""
+    data = array.array("h")
+    with open(path, "rb") as f:
+        raw = f.read()
+    data.frombytes(raw[:len(raw) // 4 * 4])
+    if sys.byteorder != "little":
+        data.byteswap()
+    return array.array("i", data[0::2]), array.array("i", data[1::2])
 
 
 # ---------------------------------------------------------------- fixtures

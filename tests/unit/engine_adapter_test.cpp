@@ -339,10 +339,31 @@ TEST_F(Engine, LibampEndOfTrack) {
     ASSERT_EQ(results.back(), -1);
     const size_t decoded = static_cast<size_t>(std::count(results.begin(), results.end(), 1));
     EXPECT_NEAR(static_cast<double>(decoded), 0.3 * 44100 / AMP_STREAM_BUFFER, 1.5);
-    EXPECT_EQ(std::count(results.begin(), results.end(), 0), 2);  // the two halves of the stream
+    // One zero: the step that meets the end fills every free buffer with silence at once (here
+    // both), because it is the last step of its pass and a buffer it left would replay old
+    // audio before the next pass.
+    EXPECT_EQ(std::count(results.begin(), results.end(), 0), 1);
     const uint16_t *data = static_cast<const uint16_t *>(amp_stream()->samp->data);
     for (size_t i = 0; i < amp_stream()->samp->len * 2; ++i) ASSERT_EQ(data[i], 0x8000) << i;
     EXPECT_EQ(e->fill_buffer(), -1);
+    EXPECT_EQ(e->decode_frame(), -1);
+}
+
+// LibAMP at the end, with a half of several buffers free at once (the PulseAudio driver's
+// halves hold four): the step that meets the end leaves none of them with old audio, and the
+// play time stays at the end.
+TEST_F(Engine, LibampEndFillsEveryFreeBuffer) {
+    start(0);
+    ASSERT_NE(e->open(engine_fixture::tone({44100, 2, 3, false, 0.3, 440.0, 0}).c_str()), 0);
+    int r = 1;
+    for (int i = 0; i < 40 && r == 1; ++i) {
+        card().free_buffers = 2;
+        r = e->decode_frame();
+    }
+    ASSERT_EQ(r, 0);
+    EXPECT_EQ(card().free_buffers, 0);  // both free buffers were filled by that one step
+    const uint16_t *data = static_cast<const uint16_t *>(amp_stream()->samp->data);
+    for (size_t i = 0; i < amp_stream()->samp->len; ++i) ASSERT_EQ(data[i], 0x8000) << i;
     EXPECT_EQ(e->decode_frame(), -1);
 }
 
