@@ -54,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     fuzz::expect(vorn_playlist_num_to_play == vorn_playlist_size);
     for (int i = 0; i < vorn_playlist_size; ++i)
-        fuzz::expect(fuzz::terminated(vorn_playlist[i].filename, sizeof vorn_playlist[i].filename) &&
+        fuzz::expect(fuzz::terminated(vorn_playlist[i].filename, playlist_filename_size) &&
                      dosfs::exists(vorn_playlist[i].filename));
     for (int i = 0; i < vorn_metaplaylist_size; ++i)
-        fuzz::expect(fuzz::terminated(vorn_metaplaylist[i].filename, sizeof vorn_metaplaylist[i].filename));
+        fuzz::expect(fuzz::terminated(vorn_metaplaylist[i].filename, playlist_filename_size));
     fuzz::expect(current_threshold >= 0 && current_threshold <= 11);
     vorn_destroy_playlist();
     vorn_destroy_metaplaylist();

@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<bool> seen(static_cast<size_t>(vorn_playlist_size), false);
     for (int i = 0; i < vorn_playlist_size; ++i) {
         const playlist_entry &e = vorn_playlist[i];
-        fuzz::expect(fuzz::terminated(e.filename, sizeof e.filename) && dosfs::exists(e.filename));
+        fuzz::expect(fuzz::terminated(e.filename, playlist_filename_size) && dosfs::exists(e.filename));
         const int o = vorn_playlist_order[i];
         fuzz::expect(o >= 0 && o < vorn_playlist_size && !seen[static_cast<size_t>(o)]);
         seen[static_cast<size_t>(o)] = true;
     }
     for (int i = 0; i < vorn_metaplaylist_size; ++i)
-        fuzz::expect(fuzz::terminated(vorn_metaplaylist[i].filename, sizeof vorn_metaplaylist[i].filename));
+        fuzz::expect(fuzz::terminated(vorn_metaplaylist[i].filename, playlist_filename_size));
     fuzz::expect(fuzz::terminated(vorn_playlist_filename, sizeof vorn_playlist_filename) &&
                  fuzz::terminated(vorn_playlist_filename_short, sizeof vorn_playlist_filename_short));
 

@@ -1,17 +1,21 @@
 // Fuzz target of the settings readers: the input is a whole vorn.ini, read as the player reads
 // it at start-up (through the library's parser): [options] and the visualisation's sections,
 // the key map and the joystick map. A key map the player would refuse (an unknown action,
-// an eleventh key for one action) ends the reading there, as it ends the program.
+// an eleventh key for one action) ends the reading there, as it ends the program. A value the
+// save writes into the text must then be the value the library reads from it.
 #include "controls/controls.h"
 #include "controls/keymap.h"
 #include "core/config.h"
 #include "core/engine.h"
+#include "core/inifile_text.h"
 #include "core/options.h"
 #include "core/state.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <allegro.h>
 #include <climits>
+#include <cstring>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const bool ready = [] {
@@ -37,5 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     jstick_read_map();
     for (int *slot : jstick_actions) fuzz::expect(slot != nullptr);
+
+    // The library's reader stops a line at a NUL byte, which no settings file holds.
+    if (std::memchr(data, 0, size)) return 0;
+    std::string text(reinterpret_cast<const char *>(data), size);
+    _vorn_ini_set(text, "[joystick]", "joytype", "7");
+    _vorn_ini_set(text, "", "global", "8");
+    const std::size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    push_config_state();
+    set_config_data(text.data() + skip, static_cast<int>(text.size() - skip));
+    fuzz::expect(std::strcmp(get_config_string("joystick", "joytype", ""), "7") == 0);
+    fuzz::expect(std::strcmp(get_config_string(nullptr, "global", ""), "8") == 0);
+    pop_config_state();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "tests/unit/dosfs_tempdir.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -440,4 +441,28 @@ TEST_F(PlaylistWalk, EntriesAreBoundedCopies) {
     EXPECT_EQ(std::strlen(vorn_playlist[0].filename), 511u);
     EXPECT_EQ(std::strlen(vorn_metaplaylist[0].filename), 511u);
     EXPECT_EQ(vorn_playlist[0].played, 0);
+}
+
+// Paths of every length up to an entry's room stay whole and in place while the list grows
+// past many of its text blocks, and a path handed out stays valid while more are added.
+TEST_F(PlaylistWalk, EntriesKeepTheirPathsWhileTheListGrows) {
+    // The path of entry `i`: 5 to 511 characters, ending in its index.
+    auto path_of = [](int i) {
+        const std::string tail = std::to_string(i) + ".mp3";
+        const std::size_t pad = std::min(static_cast<std::size_t>(i % 512), 511 - tail.size());
+        return std::string(pad, 'p') + tail;
+    };
+    vorn_playlist_add_entry(path_of(0).c_str());
+    vorn_playlist_num_to_play = 1;
+    const char *first = vorn_get_next_playlist_filename();
+    constexpr int count = 3000;  // about 750 KB of paths
+    for (int i = 1; i < count; ++i) vorn_playlist_add_entry(path_of(i).c_str());
+    EXPECT_EQ(first, vorn_playlist[0].filename);
+    EXPECT_EQ(std::string(first), path_of(0));
+    for (int i = 0; i < count; ++i) ASSERT_EQ(std::string(vorn_playlist[i].filename), path_of(i)) << i;
+    vorn_metaplaylist_add_entry("list.m3u");
+    vorn_destroy_playlist();
+    vorn_playlist_add_entry("again.mp3");
+    EXPECT_STREQ(vorn_playlist[0].filename, "again.mp3");
+    EXPECT_STREQ(vorn_metaplaylist[0].filename, "list.m3u");
 }
