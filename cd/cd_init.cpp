@@ -65,6 +65,7 @@ void _vorn_cd_init() {
         }
     }
     cd_position = 0;
+    cd_unplayable_run = 0;
     if (count == 0) {
         vorn_fatal("There are no audio tracks on the CD\n");
     }

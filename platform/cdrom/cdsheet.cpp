@@ -3,6 +3,7 @@
 #include "platform/cdrom/cdsheet.h"
 
 #include "platform/cdrom/nrgcheck.h"
+#include "platform/cdrom/sheetimage.h"
 #include "platform/system/dosfs.h"
 #include "platform/console/textsafe.h"
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
@@ -110,13 +112,7 @@ _CdIo *open_image(const std::string &path) {
     struct stat st {};
     const uint64_t size = ::fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
     const byte_reader read = [fd](uint64_t at, void *out, size_t n) {
-        size_t done = 0;
-        while (done < n) {
-            const ssize_t r = ::pread(fd, static_cast<char *>(out) + done, n - done, static_cast<off_t>(at + done));
-            if (r <= 0) return false;
-            done += static_cast<size_t>(r);
-        }
-        return true;
+        return at <= static_cast<uint64_t>(INT64_MAX) && read_at(fd, static_cast<long long>(at), out, n);
     };
     std::string why;
     const nrg_verdict v = check_nrg(size, read, why);

@@ -55,6 +55,14 @@ std::string upper(std::string s) {
     return s;
 }
 
+// The number of one or two digits `w` holds; -1 when it holds none.
+int two_digits(const std::string &w) {
+    if (w.empty() || w.size() > 2) return -1;
+    for (char c : w)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    return std::stoi(w);
+}
+
 // The next word of `line` from `at` (blanks skipped); a quoted word is the text between the
 // quotes. Empty at the end of the line.
 std::string next_word(const std::string &line, size_t &at) {
@@ -184,10 +192,7 @@ private:
         if (tracks_.size() >= 99) return "has more than 99 tracks";
         const std::string number = next_word(line, at);
         const std::string type = upper(next_word(line, at));
-        const int n = number.size() <= 2 && !number.empty() && std::isdigit(static_cast<unsigned char>(number[0])) &&
-                              std::isdigit(static_cast<unsigned char>(number.back()))
-                          ? std::stoi(number)
-                          : -1;
+        const int n = two_digits(number);
         if (n < 1 || n > 99) return "has a track number outside 1 to 99";
         cue_track t;
         t.entry.number = n;
@@ -208,10 +213,7 @@ private:
         if (tracks_.empty()) return "has an INDEX line before its first TRACK";
         const std::string number = next_word(line, at);
         const int pos = msf_sectors(next_word(line, at));
-        const int n = number.size() <= 2 && !number.empty() && std::isdigit(static_cast<unsigned char>(number[0])) &&
-                              std::isdigit(static_cast<unsigned char>(number.back()))
-                          ? std::stoi(number)
-                          : -1;
+        const int n = two_digits(number);
         if (n < 0 || pos < 0) return "has an INDEX line that is not INDEX nn mm:ss:ff";
         cue_track &t = tracks_.back();
         if (n <= t.last_index) return "numbers the indexes of track " + std::to_string(t.entry.number) + " out of order";

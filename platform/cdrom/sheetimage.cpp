@@ -27,17 +27,6 @@ unsigned long long little(const unsigned char *b, int n) {
     return v;
 }
 
-// Reads exactly `n` bytes at `at`; false when the file has fewer there.
-bool read_at(int fd, long long at, void *out, size_t n) {
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::pread(fd, static_cast<char *>(out) + done, n - done, static_cast<off_t>(at + done));
-        if (r <= 0) return false;
-        done += static_cast<size_t>(r);
-    }
-    return true;
-}
-
 // Fills in the WAVE facts of an open file: its chunks walked to the data chunk, the format
 // checked for CD audio. A data chunk whose size runs past the file (a header written before
 // the length was known) ends at the file's end.
@@ -87,6 +76,16 @@ bool read_sheet(const std::string &path, std::string &text, std::string &why) {
 }
 
 }  // namespace
+
+bool read_at(int fd, long long at, void *out, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(fd, static_cast<char *>(out) + done, n - done, static_cast<off_t>(at + done));
+        if (r <= 0) return false;
+        done += static_cast<size_t>(r);
+    }
+    return true;
+}
 
 data_file inspect(const std::string &path) {
     data_file f;

@@ -12,6 +12,10 @@
 
 namespace cdsheet {
 
+// Reads exactly `n` bytes at byte `at` of the open file `fd` into `out`; false when the file
+// has fewer there or cannot be read.
+bool read_at(int fd, long long at, void *out, size_t n);
+
 // The facts of a data file at `path` (found, size, WAVE data chunk and whether it is CD audio:
 // 16-bit PCM, two channels, 44100 Hz).
 data_file inspect(const std::string &path);

@@ -220,7 +220,8 @@ private:
     // SILENCE length, ZERO [mode] [sub-channel mode] length.
     std::string on_silence(bool zero) {
         token t = in_.next();
-        while (zero && t.what == token::word && !is_length(t)) t = in_.next();
+        // ZERO's data mode and sub-channel mode, either or both.
+        for (int words = 0; zero && words < 2 && t.what == token::word && !is_length(t); ++words) t = in_.next();
         long long bytes = 0;
         const long long sectors = length_in(t, 4, 2352, bytes);
         if (sectors < 0) return "has a SILENCE or ZERO without its length";

@@ -4,8 +4,11 @@ BIN with a MODE1/2048 data track behind a CUE sheet, and one BIN per track with 
 the end of the file before or at the start of the track's own file. Each track's tone must be
 heard for exactly its length, in order. An image whose tracks lie past the end of its BIN is
 refused in one line with 255, also with "-c", instead of cycling through tracks that end at
-once."""
+once. Hostile images (a CUE sheet of 5,000 repeated FILE/TRACK/INDEX lines, NRG files whose
+CUEX chunk claims 0x7fffffff bytes or whose footer points 2^63-1 bytes in) are refused the same
+way, never crashing."""
 import os
+import struct
 import subprocess
 import sys
 
@@ -73,6 +76,28 @@ def past_the_end_is_refused():
         rig.check(len(out) < 2000 and "CD TRACK" not in out, "%s: tracks were tried:\n%s" % (args, out[-500:]))
 
 
+def hostile_images_are_refused():
+    """Each hostile image: exit 255 (no crash), and the reason said once."""
+    p = rig.Program()
+    with open(p.path("disc.bin"), "wb") as f:
+        f.write(b"\0" * 2352 * 75)
+    with open(p.path("many.cue"), "w") as f:
+        f.write('FILE "disc.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n' * 5000)
+    body = b"\0" * 4096
+    with open(p.path("cuex.nrg"), "wb") as f:
+        f.write(body + b"CUEX" + struct.pack(">I", 0x7FFFFFFF) + b"END!\0\0\0\0NER5" + struct.pack(">Q", len(body)))
+    with open(p.path("footer.nrg"), "wb") as f:
+        f.write(body + b"END!\0\0\0\0NER5" + struct.pack(">Q", 2 ** 63 - 1))
+    cases = [("many.cue", "names more than 99 files"),
+             ("cuex.nrg", "has a chunk CUEX that runs past the end of the file"),
+             ("footer.nrg", "points past its own end for its list of chunks")]
+    for name, reason in cases:
+        code, out, _ = p.run(["-cd", "-c"], timeout=60, env={"VORN_CDROM": p.path(name)})
+        rig.check(code == 255, "%s: exit %d, not 255\n%s" % (name, code, out[-500:]))
+        line = "The disc image %s %s.\n" % (p.path(name), reason)
+        rig.check(out.count(line) == 1, "%s: the reason should be said once:\n%s" % (name, out[-500:]))
+
+
 def main():
     plays_exactly("a cdrdao TOC image, big-endian audio",
                   lambda d: cdimage.write_toc_readcd(d, TONES, SECONDS))
@@ -83,6 +108,7 @@ def main():
     plays_exactly("one BIN per track, pregaps in the track's own file",
                   lambda d: cdimage.write_cue_per_track(d, TONES, SECONDS, 0.5, False))
     past_the_end_is_refused()
+    hostile_images_are_refused()
     print("ok")
 
 

@@ -134,6 +134,7 @@ TEST(DiscImages, ImagesThatCannotBePlayedSayWhy) {
         {"past.toc", "CD_DA\nTRACK AUDIO\nFILE \"short.bin\" 00:02:00 00:01:00\n",
          "places track 1 past the end of its data file short.bin"},
         {"repeated.cue", many, "names more than 99 files"},
+        {"open.toc", "CD_DA\nTRACK AUDIO\nFILE \"short.bin", "has a FILE entry without its start"},
         {"tracks.toc", tracks, "has more than 99 tracks"},
         {"long.cue", long_sheet, "is too long to be the sheet of a disc"},
         {"cuex.nrg", nrg(std::string("CUEX\x7f\xff\xff\xff", 8) + end_chunk, true, 0),

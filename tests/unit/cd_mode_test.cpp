@@ -24,6 +24,24 @@ int not_ready(realint::regs &r) {
     return 0;
 }
 
+// The CD tracks whose PLAY AUDIO the drive takes as done without playing anything (the drive
+// is never busy), as with an image whose sectors are not there.
+std::vector<int> silent_starts;
+
+// An MSCDEX whose drive plays nothing for a PLAY AUDIO that starts at one of silent_starts.
+int plays_nothing(realint::regs &r) {
+    const unsigned long header = static_cast<unsigned long>(r.es) * 16 + r.bx;
+    if (r.ax == 0x1510 && dosmem::peekb(header + 2) == MSCDEX_PLAY_AUDIO) {
+        const long start = static_cast<long>(dosmem::peekl(header + 14));
+        for (int t : silent_starts) {
+            if (cd_track_table[t].start != start) continue;
+            dosmem::pokew(header + 3, 0x0100);
+            return 0;
+        }
+    }
+    return mscdex::int2f(r);
+}
+
 class CdMode : public ControlsTest {
 protected:
     void SetUp() override {
@@ -198,6 +216,49 @@ TEST_F(CdMode, SleepFadeReachesTheDrive) {
     vorn_sleep_state.fade_requests = 1;
     EXPECT_TRUE(vorn_cd_pass());
     EXPECT_TRUE(quit_flag);
+}
+
+// With continuous play, tracks that end before the drive plays them are each said "could not
+// be played", and a whole round of them ends the mode instead of cycling for ever; one track
+// that plays keeps the round going.
+TEST_F(CdMode, ARoundOfTracksThatNeverPlayEndsTheMode) {
+    continuous_play = 1;
+    _vorn_cd_init();
+    const realint::real_mode_handler drive = realint::set_real_mode_handler(0x2F, plays_nothing);
+    // Plays tracks until the mode ends or `most` tracks have started; the tracks started. A
+    // track the drive plays is ended with the next-track action once a pass saw it playing.
+    auto play = [](int most) {
+        int started = 0;
+        do {
+            vorn_cd_track_start();
+            if (++started > most) break;
+            for (int pass = 0; !vorn_cd_pass(); ++pass) {
+                if (cd_track_heard) vorn_cd_next_track();
+                if (pass > 100) return -1;
+            }
+        } while (!vorn_cd_track_end());
+        return started;
+    };
+    silent_starts = {2, 3, 4, 5};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(play(12), 4);
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(quit_flag);
+    for (int t : {2, 3, 4, 5})
+        EXPECT_NE(said.find("Error: CD TRACK " + std::to_string(t) + " could not be played.\n"), std::string::npos) << said;
+
+    // The mode again, from its set-up, with one track that plays.
+    quit_flag = 0;
+    _vorn_cd_init();
+    silent_starts = {2, 4, 5};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(play(9), 10);
+    said = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(quit_flag) << said;
+    EXPECT_EQ(said.find("CD TRACK 3 could not"), std::string::npos);
+    silent_starts.clear();
+    realint::set_real_mode_handler(0x2F, drive);
+    continuous_play = 0;
 }
 
 // The set-up's fatal cases, each with its message and exit code -1: no drive, an unreadable

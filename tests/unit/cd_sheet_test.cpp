@@ -4,7 +4,9 @@
 // of its own, PREGAP, WAVE files, and cdrdao's TOC files (big-endian raw audio, SWAP, a WAVE
 // file, a MODE1 data file with the audio after it). Each audio track must give exactly its
 // own samples from its first sector to its last, with silence in its pregap and data tracks.
+// The reader alone: the track flags of both kinds of sheet, and the sheets it refuses.
 #include "platform/cdrom/cddisc.h"
+#include "platform/cdrom/sheetlayout.h"
 #include "tests/unit/dosfs_tempdir.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +206,80 @@ TEST(SheetImages, EveryTrackGivesExactlyItsOwnSectors) {
                      {{1, 0, 30, 0}, {2, 35, 20, 2}, {3, 55, 20, 3}, {4, 75, 20, 4}},
                      95});
     for (const image_case &c : cases) check_image(c);
+}
+
+}  // namespace
+
+namespace {
+
+// A finder for the reader alone: every file named exists with 100 sectors of audio.
+cdsheet::data_file hundred_sectors(const std::string &name) {
+    cdsheet::data_file f;
+    f.found = name != "gone.bin";
+    f.path = name;
+    f.size = 100 * audio_bytes;
+    return f;
+}
+
+// The track flags of both kinds of sheet reach the table (copy permitted, pre-emphasis, four
+// channels), each on its own track.
+TEST(SheetReader, TrackFlags) {
+    cdsheet::layout cue, toc;
+    ASSERT_EQ(cdsheet::read_cue("FILE a.bin BINARY\nTRACK 01 AUDIO\nFLAGS DCP\nINDEX 01 00:00:00\n"
+                                "TRACK 02 AUDIO\nFLAGS PRE 4CH\nINDEX 01 00:00:50\n",
+                                hundred_sectors, cue),
+              "");
+    ASSERT_EQ(cdsheet::read_toc("CD_DA\nTRACK AUDIO\nCOPY\nFILE \"a.bin\" 0 00:00:50\n"
+                                "TRACK AUDIO\nNO COPY\nPRE_EMPHASIS\nFOUR_CHANNEL_AUDIO\nFILE \"a.bin\" 00:00:50\n",
+                                hundred_sectors, toc),
+              "");
+    for (const cdsheet::layout *l : {&cue, &toc}) {
+        ASSERT_EQ(l->tracks.size(), 2u);
+        EXPECT_TRUE(l->tracks[0].copy_permitted);
+        EXPECT_FALSE(l->tracks[0].preemphasis || l->tracks[0].four_channel);
+        EXPECT_FALSE(l->tracks[1].copy_permitted);
+        EXPECT_TRUE(l->tracks[1].preemphasis && l->tracks[1].four_channel);
+        EXPECT_EQ(l->tracks[1].start, 50);
+        EXPECT_EQ(l->leadout, 100);
+    }
+}
+
+// Sheets the reader cannot place are refused with the reason, never half read.
+TEST(SheetReader, RefusesWhatItCannotPlace) {
+    const struct {
+        bool toc;
+        const char *text;
+        const char *reason;
+    } cases[] = {
+        {false, "TRACK 01 AUDIO\nINDEX 01 00:00:00\n", "has a TRACK line before its first FILE"},
+        {false, "FILE a.aiff AIFF\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n",
+         "names the file a.aiff of type AIFF, which vorn cannot read"},
+        {false, "FILE a.bin BINARY\nTRACK 01 MODE3/2048\nINDEX 01 00:00:00\n", "has a track of the unknown type MODE3/2048"},
+        {false, "FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 00 00:00:00\n", "gives track 1 no INDEX 01"},
+        {false, "FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:30\nTRACK 02 AUDIO\nINDEX 01 00:00:10\n",
+         "places its indexes in a.bin out of order"},
+        {false, "FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 03 AUDIO\nINDEX 01 00:00:10\n",
+         "numbers its tracks out of order"},
+        {false, "FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n",
+         "places track 1 outside its data files"},
+        {false, "FILE a.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:60:00\n", "has an INDEX line that is not INDEX nn mm:ss:ff"},
+        {false,
+         "FILE a.bin BINARY\nTRACK 01 AUDIO\nPREGAP 999:00:00\nINDEX 01 00:00:00\n"
+         "TRACK 02 AUDIO\nPREGAP 999:00:00\nINDEX 01 00:00:50\n",
+         "describes a disc longer than 1000 minutes"},
+        {true, "CD_DA\nTRACK AUDIO\nFIFO \"p\" 00:01:00\n", "reads its data from a FIFO, which a disc image cannot"},
+        {true, "CD_DA\nTRACK AUDIO\nFILE \"a.bin\" 0\nSTART 00:05:00\n", "places the start of track 1 past its end"},
+        {true, "CD_DA\nTRACK AUDIO\nFILE \"a.bin\" 00:00:50 00:00:51\n", "places track 1 past the end of its data file a.bin"},
+        {true, "CD_DA\nTRACK AUDIO\nDATAFILE \"gone.bin\"\n", "names the file gone.bin, which cannot be found"},
+        {true, "CD_DA\nCD_TEXT { LANGUAGE 0 { TITLE \"x\" }\nTRACK AUDIO\n", "has a block that does not end"},
+        {true, "CD_DA\nTRACK AUDIO\nFILE \"a.bin\" 0\nBOGUS\n", "has the unknown word BOGUS"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        cdsheet::layout l;
+        EXPECT_EQ(c.toc ? cdsheet::read_toc(c.text, hundred_sectors, l) : cdsheet::read_cue(c.text, hundred_sectors, l),
+                  c.reason);
+    }
 }
 
 }  // namespace
