@@ -151,9 +151,21 @@ int poll_amp() {
     amp_scope_length = AMP_SCOPE_BLOCK;
     int result = 1;
     if (got == 0 && kit.dec->ended()) {
-        // Silence behind the end: once every buffer of the stream holds it, all was heard, and
-        // a stream that nobody feeds any more replays nothing but silence.
-        if (++kit.silent_after_end >= static_cast<int>(kit.slot_start.size())) kit.heard_all = true;
+        // Silence behind the end, in every free buffer at once (one a step would leave the
+        // others of a half replaying what they held): once every buffer of the stream holds
+        // it, all was heard, and a stream that nobody feeds any more replays nothing but
+        // silence.
+        ++kit.silent_after_end;
+        while (void *more = audio_streams.get_buffer(kit.stream)) {
+            uint16_t *v = static_cast<uint16_t *>(more);
+            for (size_t i = 0; i < static_cast<size_t>(AMP_STREAM_BUFFER) * kit.channels; ++i) v[i] = 0x8000;
+            const size_t at = static_cast<size_t>(
+                (v - static_cast<uint16_t *>(kit.stream->samp->data)) / (AMP_STREAM_BUFFER * kit.channels));
+            if (at < kit.slot_start.size()) kit.slot_start[at] = start;
+            audio_streams.free_buffer(kit.stream);
+            ++kit.silent_after_end;
+        }
+        if (kit.silent_after_end >= static_cast<int>(kit.slot_start.size())) kit.heard_all = true;
         result = 0;
     }
     update_heard();
