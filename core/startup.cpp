@@ -19,6 +19,7 @@
 #include "platform/system/alsaquiet.h"
 #include "platform/sound/bgman.h"
 #include "platform/sound/pulsedigi.h"
+#include "platform/sound/fragsize.h"
 #include "platform/console/console.h"
 #include "platform/dos/dosrt.h"
 #include "platform/system/terminal.h"
@@ -96,6 +97,11 @@ void vorn_init() {
     vorn_scripts_reset();
 
     vorn_select_settings();
+    const fragsize::held frag = fragsize::hold();
+    if (frag.changed)
+        std::printf("Warning: [sound] alsa_fragsize = %s is held to %d (sizes from %d to %d sample frames play).\n",
+                    textsafe::printable(frag.asked.c_str()).c_str(), frag.frames, fragsize::MIN_FRAMES,
+                    fragsize::MAX_FRAMES);
     reserve_voices(2, -1);
     set_volume_per_voice(0);
     // Autodetection tries a PulseAudio server first, then ALSA; [sound] digi_card names one.

@@ -11,7 +11,7 @@ here="$(pwd)"
 seconds="${1:-5}"
 shift || true
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(playlist id3 settings cmdline termkeys cdsheet)
+[ ${#readers[@]} -gt 0 ] || readers=(playlist id3 settings cmdline termkeys cdsheet xaudio)
 
 build=build-fuzz
 if ! out=$(cmake -S . -B "$build" -DVORN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DVORN_BENCH=OFF \

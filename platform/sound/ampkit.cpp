@@ -161,18 +161,15 @@ int poll_amp() {
         // buffers, and the step that returns 0 is the last of its pass, so a buffer left
         // unfilled here would replay old audio before the next pass. Once every buffer of the
         // stream holds silence, all was heard, and a stream nobody feeds replays only silence.
-        const int slots = static_cast<int>(kit.slot_start.size());
         ++kit.silent_after_end;
-        for (int n = 1; n < slots; ++n) {
-            void *more = audio_streams.get_buffer(kit.stream);
-            if (!more) break;
+        while (void *more = audio_streams.get_buffer(kit.stream)) {
             uint16_t *silent = static_cast<uint16_t *>(more);
             std::fill(silent, silent + static_cast<size_t>(AMP_STREAM_BUFFER) * kit.channels, uint16_t{0x8000});
             mark_slot(silent, start);
             audio_streams.free_buffer(kit.stream);
             ++kit.silent_after_end;
         }
-        if (kit.silent_after_end >= slots) kit.heard_all = true;
+        if (kit.silent_after_end >= static_cast<int>(kit.slot_start.size())) kit.heard_all = true;
         result = 0;
     }
     update_heard();

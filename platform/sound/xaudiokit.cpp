@@ -14,10 +14,28 @@ int xaudio_invert_left = 0;
 
 namespace {
 
+// Silent buffers queued since the file ended; once every buffer of the stream holds silence,
+// all of the file was heard.
+int silent_after_end = 0;
+
 // Stops the stream of the loaded file, if any.
 void stop_stream() {
     if (xaudio_stream) audio_streams.stop(xaudio_stream);
     xaudio_stream = nullptr;
+    silent_after_end = 0;
+}
+
+// Fills `buffer` and every other free buffer of the stream with silence. -1 once the whole
+// stream holds silence (what was queued before the end has been heard), else 0.
+int queue_silence(void *buffer) {
+    const int buffers = static_cast<int>(xaudio_stream->samp->len / XA_FRAMES_PER_DECODE);
+    for (; buffer; buffer = audio_streams.get_buffer(xaudio_stream)) {
+        uint16_t *v = static_cast<uint16_t *>(buffer);
+        for (int k = 0; k < 2 * XA_FRAMES_PER_DECODE; ++k) v[k] = 0x8000;
+        audio_streams.free_buffer(xaudio_stream);
+        ++silent_after_end;
+    }
+    return silent_after_end >= buffers ? -1 : 0;
 }
 
 }  // namespace
@@ -49,15 +67,14 @@ int poll_xaudio() {
     if (!xaudio_stream) return -1;
     audio_stream_keep_heard(xaudio_stream);
     void *buffer = audio_streams.get_buffer(xaudio_stream);
+    // Behind the end, silence until all of the file was heard (a stream nobody feeds replays
+    // what it holds).
+    if (silent_after_end > 0) return queue_silence(buffer);
     if (!buffer) return 0;
     uint16_t *v = static_cast<uint16_t *>(buffer);
     if (decoder_decode(xaudio_decoder, static_cast<int16_t *>(buffer)) != XA_SUCCESS ||
-        xaudio_decoder->output_buffer->size == 0) {
-        // Nothing more: the buffer plays silence rather than what it held before.
-        for (int k = 0; k < 2 * XA_FRAMES_PER_DECODE; ++k) v[k] = 0x8000;
-        audio_streams.free_buffer(xaudio_stream);
-        return -1;
-    }
+        xaudio_decoder->output_buffer->size == 0)
+        return queue_silence(buffer);
     // Signed to unsigned; the scope keeps the values before the inversion.
     const bool invert = xaudio_invert_left != 0;
     for (int k = 0; k < 2 * XA_FRAMES_PER_DECODE; ++k) {
@@ -80,6 +97,7 @@ int poll_xaudio() {
 void seek_xaudio(long long seconds) {
     if (!xaudio_decoder) return;
     decoder_input_seek_to_time(xaudio_decoder, static_cast<float>(seconds < 0 ? 0 : seconds));
+    silent_after_end = 0;  // a seek back from the silence behind the end plays again
 }
 
 // Stops the stream and closes the input.

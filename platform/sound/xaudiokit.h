@@ -34,8 +34,9 @@ int install_xaudio();
 // in xaudio_decoder->status and ->output_buffer afterwards.
 int load_xaudio(const char *path);
 // One decode step; never waits. 1 when a block was decoded into a stream buffer; 0 when the
-// stream has no free buffer; -1 at the end of the file or on a decoding error (the buffer
-// then plays silence) and while nothing is loaded (nothing touched).
+// stream has no free buffer, and after the end of the file (or a decoding error) while what
+// was queued before it is still being heard: every free buffer is then filled with silence;
+// -1 once the whole stream holds silence, and while nothing is loaded (nothing touched).
 int poll_xaudio();
 // Moves to `seconds` from the start of the file (a negative time is 0): the next step decodes
 // from there, and xaudio_decoder->status->timecode tells the new position. Nothing while no

@@ -1,8 +1,8 @@
-"""Large files without MPEG audio, with either engine: 50 MB of zeros, 50 MB of noise and a 3 GB
-sparse file are each reported as "could not be played" and the player goes on; SIGTERM ends the
-player by that signal wherever in the search or the play it comes; 64 KB of junk in the middle
-of a file and a 10 MB ID3v2 tag (cover art) in front of it are passed over and the whole file
-plays."""
+"""Large files without MPEG audio, with either engine: 50 MB of zeros, 50 MB of noise (with no
+frame sync in it) and a 3 GB sparse file are each reported as "could not be played" and the
+player goes on; SIGTERM ends the player by that signal wherever in the search or the play it
+comes; 64 KB of junk in the middle of a file and a 10 MB ID3v2 tag (cover art) in front of it
+are passed over and the whole file plays."""
 import os
 import random
 import signal
@@ -42,7 +42,9 @@ def main():
                 f.truncate(size)
         return path
 
-    nothing = {"zeros": put("zeros.mp3", size=50 << 20), "noise": put("noise.mp3", os.urandom(50 << 20)),
+    # Noise without a 0xFF byte holds no frame sync (random bytes may hold a run of frames).
+    noise = os.urandom(50 << 20).translate(bytes(range(255)) + b"\xfe")
+    nothing = {"zeros": put("zeros.mp3", size=50 << 20), "noise": put("noise.mp3", noise),
                "sparse": put("sparse.mp3", size=3 << 30)}
     whole = {"junk in the middle": (put("middle.mp3", tone + bytes(64 << 10) + tone), 4.0),
              "noise in the middle": (put("noisy.mp3", tone + os.urandom(64 << 10) + tone), 4.0),

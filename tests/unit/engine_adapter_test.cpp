@@ -11,6 +11,7 @@
 #include "platform/sound/ampkit.h"
 #include "platform/sound/xaudiokit.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -327,9 +328,9 @@ TEST_F(Engine, SeekTimeFollowsAtOnce) {
     }
 }
 
-// LibAMP at the end: 0 while the end is still heard (silence queued behind it), then -1; by
-// then the whole stream holds silence, so a stream nobody feeds replays nothing audible.
-// fill_buffer after the end: -1 at once.
+// LibAMP at the end: 0 while the end is still heard (silence queued behind it, in every free
+// buffer at once), then -1; by then the whole stream holds silence, so a stream nobody feeds
+// replays nothing audible. fill_buffer after the end: -1 at once.
 TEST_F(Engine, LibampEndOfTrack) {
     start(0);
     ASSERT_NE(e->open(engine_fixture::tone({44100, 2, 3, false, 0.3, 440.0, 0}).c_str()), 0);
@@ -367,8 +368,8 @@ TEST_F(Engine, LibampEndFillsEveryFreeBuffer) {
     EXPECT_EQ(e->decode_frame(), -1);
 }
 
-// XAudio at the end: the last buffer is silence; fill_buffer gives 0 while no buffer is free,
-// then -1.
+// XAudio at the end: silence in the buffers behind it; -1 once the whole stream holds it, and
+// fill_buffer after that: -1 at once.
 TEST_F(Engine, XaudioEndOfTrack) {
     start(1);
     ASSERT_NE(e->open(engine_fixture::tone({22050, 1, 2, false, 0.3, 440.0, 0}).c_str()), 0);
@@ -381,9 +382,43 @@ TEST_F(Engine, XaudioEndOfTrack) {
     EXPECT_NEAR(steps, 0.3 * 44100 / 1152, 2);
     for (uint16_t v : card().queued.back()) ASSERT_EQ(v, 0x8000);
     card().free_buffers = 0;
-    EXPECT_EQ(e->fill_buffer(), 0);
-    card().free_buffers = 1;
     EXPECT_EQ(e->fill_buffer(), -1);
+}
+
+// The end of a track on both engines with a stream of four buffers a half (as Allegro makes
+// one when a sound fragment is longer than a buffer): each time a half comes free the player
+// runs decode steps until one gives no frame, and that leaves no free buffer to replay what it
+// held, also behind the end; -1 comes only once the whole stream holds silence, after all
+// of the track was queued.
+TEST_F(Engine, EndOfTrackWithLongHalves) {
+    for (int engine : {0, 1}) {
+        SCOPED_TRACE("engine " + std::to_string(engine));
+        start(engine);
+        card().half_buffers = 4;
+        ASSERT_NE(e->open(engine_fixture::tone({44100, 2, 3, false, 0.5, 440.0, 0}).c_str()), 0);
+        const AUDIOSTREAM *s = engine == 0 ? amp_stream() : xaudio_stream;
+        ASSERT_NE(s, nullptr);
+        int r = 0, halves = 0;
+        while (r >= 0 && halves++ < 100) {
+            card().free_buffers = 4;  // the half the voice just left
+            for (int steps = 0; steps < 32 && (r = e->decode_frame()) == 1; ++steps) {
+            }
+            if (r >= 0) {
+                EXPECT_EQ(card().free_buffers, 0) << "a pass left free buffers unfilled, half " << halves;
+            }
+        }
+        ASSERT_EQ(r, -1);
+        const uint16_t *data = static_cast<const uint16_t *>(s->samp->data);
+        for (size_t i = 0; i < s->samp->len * 2; ++i) ASSERT_EQ(data[i], 0x8000) << i;
+        size_t loud = 0;
+        for (const auto &b : card().queued)
+            if (std::any_of(b.begin(), b.end(), [](uint16_t v) { return v != 0x8000; })) ++loud;
+        EXPECT_GE(loud * static_cast<size_t>(s->len), static_cast<size_t>(0.45 * 44100));
+        e->close("");
+        audio_exit();
+        audio_engine_current = nullptr;
+        card().queued.clear();
+    }
 }
 
 // LibAMP, open of a file that cannot be read: 0, and the stream values stay those of the file

@@ -15,12 +15,15 @@ struct stream {
     SAMPLE samp{};
     std::vector<uint16_t> data;
     int channels = 0;
-    int next = 0;  // buffer handed out next (0 or 1)
+    int buffers = 2;  // buffers in the stream, two halves of buffers / 2 each
+    int next = 0;     // buffer handed out next
 };
 
 struct state {
     std::vector<stream *> live;
     int free_buffers = 0;  // buffers the coming get_buffer calls may hand out
+    int half_buffers = 1;  // buffers in each half of the streams made next (Allegro makes more
+                           // than one when a sound fragment is longer than a buffer)
     int position = 0;      // play position of every voice, in frames (-1: not playing)
     int digi = 255;        // global volume
     int mixer = 44100;
@@ -36,20 +39,22 @@ inline state &card() {
     return s;
 }
 
-// A stream with two silent buffers of `len` frames, like Allegro's with one buffer a half.
+// A stream of two halves of card().half_buffers silent buffers of `len` frames each, like
+// Allegro's.
 inline AUDIOSTREAM *play(int len, int bits, int stereo, int freq, int vol, int) {
     if (bits != 16) return nullptr;
     auto *st = new stream;
     st->channels = stereo ? 2 : 1;
-    st->data.assign(static_cast<size_t>(2 * len * st->channels), 0x8000);
+    st->buffers = 2 * card().half_buffers;
+    st->data.assign(static_cast<size_t>(st->buffers) * len * st->channels, 0x8000);
     st->samp.bits = 16;
     st->samp.stereo = stereo;
     st->samp.freq = freq;
-    st->samp.len = static_cast<unsigned long>(2 * len);
+    st->samp.len = static_cast<unsigned long>(st->buffers) * len;
     st->samp.data = st->data.data();
     st->s.samp = &st->samp;
     st->s.len = len;
-    st->s.bufcount = 1;
+    st->s.bufcount = card().half_buffers;
     st->s.voice = card().made++ % 16;
     card().volumes[st->s.voice] = vol;
     card().live.push_back(st);
@@ -87,7 +92,7 @@ inline void free_buffer(AUDIOSTREAM *s) {
     const uint16_t *b = static_cast<const uint16_t *>(st->s.locked);
     card().queued.emplace_back(b, b + static_cast<size_t>(st->s.len) * st->channels);
     st->s.locked = nullptr;
-    st->next ^= 1;
+    st->next = (st->next + 1) % st->buffers;
     --card().free_buffers;
 }
 
