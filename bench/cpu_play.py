@@ -2,20 +2,25 @@
 """What a playing track costs, side by side with other players, on one paced sink.
 
     python3 bench/cpu_play.py [path/to/vorn] [--seconds N] [--runs N] [--no-gaps] [--no-keys]
+                              [--no-start] [--drivers PULS,ALSA]
 
 Starts a PulseAudio daemon of its own with a null sink (paced at real time like a sound
-card), then plays the same file with vorn in text mode (the shipped vorn.ini, its ALSA output
-pointed at the sink), vorn -g, vorn -gui, vorn -gui -g, vorn -cd (a CD image of four tones
-through VORN_CDROM) and, where installed, mpg123 and cmus; the runs are interleaved. The
+card), then plays the same file with vorn in text mode, vorn -g, vorn -gui, vorn -gui -g,
+vorn -cd (a CD image of four tones through VORN_CDROM), each on both sound drivers (the
+shipped vorn.ini with `[sound] digi_card = PULS`, vorn's own PulseAudio driver, and with
+`ALSA`, Allegro's ALSA driver on ALSA's "pulse" device), and, where installed, mpg123 and
+cmus; the runs are interleaved. The
 windows open on a private X server, whose own CPU time is not counted.
 For each it prints the median over the runs of the whole process's CPU time (all threads) as a
 share of one core, its wake-ups (voluntary context switches of all threads) per second, the
 sound daemon's CPU share meanwhile, and the ratio to mpg123. The figures are taken between 2 s
 after the start and 2 s before the end, so start-up and shutdown are left out.
 
-Then two checks of vorn in text mode:
+Then three checks of vorn in text mode, on each driver:
   - gaps: the sink's monitor records a 30 s tone; every discontinuity of the sine is counted,
     once on an idle machine and once with a busy loop on every core;
+  - start: the time from starting vorn to the first sound recorded from the monitor (the
+    recording's own delay is in both drivers' figures alike), median of three;
   - keys: a digit is typed into the terminal (a pseudo-terminal) and the time until the status
     line shows it is taken, ten times; the median is printed.
 
@@ -111,9 +116,11 @@ def stop(proc):
 
 # ---------------------------------------------------------------- the players
 
-def vorn_program(sink):
-    """A program directory with the shipped vorn.ini, its ALSA output on the bench's sink."""
-    prog = rig.Program(capture=False, ini={("sound", "alsa_device"): "pulse"})
+def vorn_program(sink, driver):
+    """A program directory with the shipped vorn.ini on sound driver `driver` (PULS or ALSA),
+    whose output reaches the bench's sink (ALSA through its "pulse" device)."""
+    prog = rig.Program(capture=False, ini={("sound", "alsa_device"): "pulse",
+                                           ("sound", "digi_card"): driver})
     return prog
 
 
@@ -213,6 +220,30 @@ def gap_check(prog, sink, seconds, busy):
     return discontinuities(rec_path, 441)
 
 
+def start_check(prog, sink, runs=3):
+    """Seconds from vorn's start to its first sound on the sink's monitor, median of `runs`."""
+    tone = rig.make_mp3(prog.path("start-tone.mp3"), freq=441, seconds=3)
+    delays = []
+    for _ in range(runs):
+        rec_path = prog.path("start.raw")
+        rec = subprocess.Popen(["parecord", "--raw", "--device=bench.monitor", "--format=s16le",
+                                "--rate=44100", "--channels=2", "--latency-msec=10", rec_path],
+                               env=sink.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(1.0)
+            at_start = os.path.getsize(rec_path) // 4
+            subprocess.run([prog.exe, tone], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, env=prog.env(sink.env), cwd=prog.dir, timeout=40)
+        finally:
+            rec.terminate()
+            rec.wait()
+        left, _ = rig.read_signed_capture(rec_path)
+        first = next((i for i in range(at_start, len(left)) if abs(left[i]) > 2000), None)
+        if first is not None:
+            delays.append((first - at_start) / 44100.0)
+    return statistics.median(delays) if delays else -1.0
+
+
 def key_check(prog, sink, samples=10):
     """Milliseconds from a digit typed into vorn's terminal to the status line showing it."""
     track = rig.make_mp3(prog.path("key-tone.mp3"), freq=440, seconds=samples * 3 + 10)
@@ -266,6 +297,8 @@ def main():
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--no-gaps", action="store_true")
     ap.add_argument("--no-keys", action="store_true")
+    ap.add_argument("--no-start", action="store_true")
+    ap.add_argument("--drivers", default="PULS,ALSA")
     args = ap.parse_args()
     if args.vorn:
         os.environ["VORN_BINARY"] = args.vorn
@@ -276,14 +309,20 @@ def main():
     work = tempfile.mkdtemp(prefix="vorn-bench-")
     sink = Sink(work)
     try:
-        prog = vorn_program(sink)
+        drivers = [d.strip() for d in args.drivers.split(",") if d.strip()]
+        progs = {d: vorn_program(sink, d) for d in drivers}
+        prog = progs[drivers[0]]
         track = rig.make_mp3(prog.path("bench.mp3"), freq=440, seconds=args.seconds)
         cue = cdimage.write(prog.dir, [440, 550, 660, 770], args.seconds / 4)
-        players = [("vorn", lambda: run_vorn(prog, sink, track, args.seconds, [])),
-                   ("vorn -g", lambda: run_vorn(prog, sink, track, args.seconds, ["-g"])),
-                   ("vorn -gui", lambda: run_vorn(prog, sink, track, args.seconds, ["-gui"])),
-                   ("vorn -gui -g", lambda: run_vorn(prog, sink, track, args.seconds, ["-gui", "-g"])),
-                   ("vorn -cd", lambda: run_vorn(prog, sink, None, args.seconds, ["-cd"], {"VORN_CDROM": cue}))]
+        players = []
+        for extra in ([], ["-g"], ["-gui"], ["-gui", "-g"], ["-cd"]):
+            for d in drivers:
+                name = " ".join(["vorn"] + extra + [d])
+                if extra == ["-cd"]:
+                    players.append((name, lambda p=progs[d]: run_vorn(p, sink, None, args.seconds, ["-cd"],
+                                                                       {"VORN_CDROM": cue})))
+                else:
+                    players.append((name, lambda p=progs[d], e=extra: run_vorn(p, sink, track, args.seconds, e)))
         if shutil.which("mpg123"):
             players.append(("mpg123", lambda: run_mpg123(prog, sink, track, args.seconds)))
         if shutil.which("cmus") and shutil.which("cmus-remote"):
@@ -294,24 +333,28 @@ def main():
                 results[name].append(play())
         med = {name: tuple(statistics.median(r[i] for r in rs) for i in range(3)) for name, rs in results.items()}
         base = med.get("mpg123")
-        print("%-13s %12s %14s %14s %10s" % ("player", "CPU % core", "wake-ups / s", "daemon CPU %", "x mpg123"))
+        print("%-18s %12s %14s %14s %10s" % ("player", "CPU % core", "wake-ups / s", "daemon CPU %", "x mpg123"))
         for name, (cpu, wakes, daemon) in med.items():
             ratio = "%.2f" % (cpu / base[0]) if base and base[0] > 0 else "-"
-            print("%-13s %12.2f %14.0f %14.2f %10s" % (name, cpu, wakes, daemon, ratio))
+            print("%-18s %12.2f %14.0f %14.2f %10s" % (name, cpu, wakes, daemon, ratio))
 
-        if not args.no_gaps:
-            if shutil.which("parecord"):
-                print("gaps in a 30 s tone, idle machine: %d" % gap_check(prog, sink, 30, 0))
-                print("gaps in a 30 s tone, %d busy loops: %d" % (os.cpu_count(), gap_check(prog, sink, 30, os.cpu_count())))
-            else:
-                print("gap check left out: parecord (pulseaudio-utils) is not installed")
-        if not args.no_keys:
-            times = key_check(prog, sink)
-            if times:
-                print("key to status line: median %.1f ms (%.1f to %.1f, %d of 10 seen)"
-                      % (statistics.median(times), min(times), max(times), len(times)))
-            else:
-                print("key to status line: the digit never showed")
+        for d in drivers:
+            if not args.no_gaps:
+                if shutil.which("parecord"):
+                    print("%s: gaps in a 30 s tone, idle machine: %d" % (d, gap_check(progs[d], sink, 30, 0)))
+                    print("%s: gaps in a 30 s tone, %d busy loops: %d"
+                          % (d, os.cpu_count(), gap_check(progs[d], sink, 30, os.cpu_count())))
+                else:
+                    print("gap check left out: parecord (pulseaudio-utils) is not installed")
+            if not args.no_start and shutil.which("parecord"):
+                print("%s: first sound %.3f s after the start" % (d, start_check(progs[d], sink)))
+            if not args.no_keys:
+                times = key_check(progs[d], sink)
+                if times:
+                    print("%s: key to status line: median %.1f ms (%.1f to %.1f, %d of 10 seen)"
+                          % (d, statistics.median(times), min(times), max(times), len(times)))
+                else:
+                    print("%s: key to status line: the digit never showed" % d)
     finally:
         sink.close()
         shutil.rmtree(work, True)

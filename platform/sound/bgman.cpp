@@ -242,6 +242,7 @@ int register_func(bg_func f) {
         result = 0;
     }
     pthread_mutex_unlock(&lock);
+    poke();  // a manager asleep for X alone has timed rounds to run now
     return result;
 }
 

@@ -375,6 +375,18 @@ def loud_span(samples, threshold=1000, window=441):
     return first, last
 
 
+def loud_spans(samples, threshold=2000, window=441):
+    """The loud stretches of a channel: [(first, last)] sample indexes, 10 ms windows."""
+    out = []
+    for i in range(0, len(samples) - window, window):
+        if rms(samples, i, i + window) > threshold:
+            if out and i - out[-1][1] <= window:
+                out[-1][1] = i + window
+            else:
+                out.append([i, i + window])
+    return out
+
+
 def check_heard_whole(samples, at_least):
     """Checks that a tone was heard for at least `at_least` windows of 100 ms, without a
     quiet window between its first and its last; the indexes of the loud windows."""

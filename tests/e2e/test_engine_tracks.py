@@ -7,24 +7,12 @@ import os
 import rig
 
 
-def spans(samples, threshold=2000, window=441):
-    """The loud stretches of a channel: [(first, last)] sample indexes, 10 ms windows."""
-    out = []
-    for i in range(0, len(samples) - window, window):
-        if rig.rms(samples, i, i + window) > threshold:
-            if out and i - out[-1][1] <= window:
-                out[-1][1] = i + window
-            else:
-                out.append([i, i + window])
-    return out
-
-
 def two_tracks(prog, a, b):
     rc, out, err = prog.run([a, b], timeout=40)
     if err:
         return "stderr: %r" % err[:300]
     left, _ = prog.captured()
-    s = spans(left)
+    s = rig.loud_spans(left)
     if len(s) != 2:
         return "expected two tracks heard, got stretches %s" % [(x / 44100, y / 44100) for x, y in s]
     for n, (first, last) in enumerate(s, 1):

@@ -13,18 +13,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rig  # noqa: E402
 
 
-def spans(samples, threshold=2000, window=441):
-    """The loud stretches of a channel: [(first, last)] sample indexes, 10 ms windows."""
-    out = []
-    for i in range(0, len(samples) - window, window):
-        if rig.rms(samples, i, i + window) > threshold:
-            if out and i - out[-1][1] <= window:
-                out[-1][1] = i + window
-            else:
-                out.append([i, i + window])
-    return out
-
-
 def jumps(samples, first, last, freq):
     """Sample steps inside [first, last) steeper than the tone itself can make: a cut, a
     repeated or a missing piece of the stream."""
@@ -56,7 +44,7 @@ def two_tracks(server, prog, a, b):
     seq = rig.tone_sequence(left)
     if seq != ["a", "b"]:
         return "tones heard: %s (want a, then b)" % seq
-    s = spans(left)
+    s = rig.loud_spans(left)
     if len(s) != 2:
         return "expected two tracks heard, got stretches %s" % [(x / rig.RATE, y / rig.RATE) for x, y in s]
     for (first, last), name in zip(s, "ab"):

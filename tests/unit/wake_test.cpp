@@ -5,6 +5,7 @@
 #include "platform/sound/bgman.h"
 #include "platform/console/termkeys.h"
 #include "platform/system/wake.h"
+#include "allegro_once.h"
 
 #include <allegro.h>
 #include <allegro/platform/aintunix.h>
@@ -162,6 +163,48 @@ TEST_F(BackgroundManager, NoRoundWhileInterruptsAreDisabled) {
     EXPECT_EQ(runs.load(), held);
     man->enable_interrupts();
     EXPECT_TRUE(wait_for(runs, held + 1));
+}
+
+// With a sound driver that mixes on its own thread (here a stand-in with the PulseAudio
+// driver's id) and X input alone registered, the manager runs no timed rounds; a callback
+// registered then brings them back at once.
+TEST_F(BackgroundManager, NoTimedRoundsForXAlone) {
+    ASSERT_EQ(vorn_test_install_allegro(), 0);  // the settings that sound_installed reads
+    DIGI_DRIVER own_thread{};
+    own_thread.id = AL_ID('P', 'U', 'L', 'S');
+    DIGI_DRIVER *const before = digi_driver;
+    digi_driver = &own_thread;
+    bgman::sound_installed();
+    ASSERT_EQ(man->register_func(second), 0);  // the X input slot
+    // At most: the round that was under way, one for the wake that registering gave, one for
+    // the manager's one-second safety net on a machine slow enough to stretch the nap below.
+    // Timed rounds would be one every 40 ms.
+    const long long asleep = bgman::rounds() + 3;
+    std::this_thread::sleep_for(400ms);
+    EXPECT_LE(bgman::rounds(), asleep);
+    ASSERT_EQ(man->register_func(counting), 0);
+    EXPECT_TRUE(wait_for(runs, 3));
+    EXPECT_EQ(man->unregister_func(counting), 0);
+    digi_driver = before;
+    bgman::sound_installed();
+}
+
+// A round of the sound driver's own thread waits while interrupts are disabled, as the
+// manager's rounds do, so it never mixes while a stream is being watched or unwatched.
+TEST_F(BackgroundManager, SoundRoundWaitsWhileInterruptsAreDisabled) {
+    std::atomic<bool> in_round{false};
+    man->disable_interrupts();
+    std::thread sound([&] {
+        bgman::lock_round();
+        in_round = true;
+        bgman::unlock_round();
+    });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(in_round.load());
+    man->enable_interrupts();
+    for (int i = 0; i < 300 && !in_round.load(); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(in_round.load());
+    sound.join();
 }
 
 }  // namespace
