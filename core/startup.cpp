@@ -109,6 +109,7 @@ void vorn_init() {
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
         vorn_fatal("Unable to install Allegro sound driver\n%s\n", textsafe::printable(allegro_error).c_str());
     }
+    fragsize::release();
     bgman::sound_installed();
     vorn_volume = get_config_int("[sound]", "digi_volume", vorn_volume);
     if (!audio_init(get_config_int("[audio_engine]", "engine", 0))) {

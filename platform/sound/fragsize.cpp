@@ -27,4 +27,7 @@ held hold() {
     return h;
 }
 
+// An empty override holds nothing: every setting reads from the settings file again.
+void release() { override_config_data(nullptr, 0); }
+
 }  // namespace fragsize

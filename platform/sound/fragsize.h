@@ -23,5 +23,8 @@ struct held {
 // (through Allegro's override settings, so that the settings file keeps the user's text).
 // A missing key stays missing: the driver's own default applies. Call before install_sound.
 held hold();
+// Drops the held value again once the driver has read it (call after install_sound), so that
+// the settings the player saves are the file's own: the settings file keeps the user's text.
+void release();
 
 }  // namespace fragsize
