@@ -18,13 +18,15 @@ bool library_ready() {
     return ready;
 }
 
-// libmpg123's input calls, over the decoder's reader.
+// libmpg123's read call, over the decoder's reader.
 ssize_t input_read(void *reader, void *out, size_t size) {
     return static_cast<inputfile::reader *>(reader)->read(out, size);
 }
+// libmpg123's seek call, over the decoder's reader.
 off_t input_seek(void *reader, off_t offset, int whence) {
     return static_cast<inputfile::reader *>(reader)->seek(offset, whence);
 }
+// libmpg123's clean-up at mpg123_close: the reader's file is closed.
 void input_close(void *reader) { static_cast<inputfile::reader *>(reader)->close(); }
 
 }  // namespace

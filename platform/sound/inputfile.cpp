@@ -19,6 +19,7 @@ constexpr std::size_t BUFFER = 64 * 1024;
 
 }  // namespace
 
+// Closes the file and frees the buffer.
 reader::~reader() {
     close();
     delete[] buf_;
@@ -40,6 +41,7 @@ bool reader::open(const char *path) {
     return true;
 }
 
+// Closes the descriptor; the buffer stays for the next file.
 void reader::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -96,6 +98,7 @@ off_t reader::seek(off_t offset, int whence) {
     return target;
 }
 
+// The size of a plain file; a FIFO or a device has none.
 long long reader::size() const {
     struct stat st {};
     if (fd_ < 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;

@@ -117,6 +117,7 @@ void raise_default(int sig) {
     raise(sig);
 }
 
+// Blocks the held set in the calling thread; threads started later inherit the mask.
 void hold() {
     const sigset_t set = held_set();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);

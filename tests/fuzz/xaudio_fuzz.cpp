@@ -19,11 +19,13 @@ struct memory_input {
 };
 memory_input input;
 
+// The input module over the bytes: every name is accepted, opening starts at byte 0.
 bool mem_accepts(const char *) { return true; }
 void *mem_open(const char *) {
     input.pos = 0;
     return &input;
 }
+// Copies what is left, up to `size` bytes.
 long mem_read(void *h, unsigned char *buffer, long size) {
     auto *in = static_cast<memory_input *>(h);
     const size_t n = std::min(static_cast<size_t>(size), in->size - in->pos);
@@ -31,12 +33,14 @@ long mem_read(void *h, unsigned char *buffer, long size) {
     in->pos += n;
     return static_cast<long>(n);
 }
+// Moves within the bytes (their end included); -1 outside.
 int mem_seek(void *h, long long offset) {
     auto *in = static_cast<memory_input *>(h);
     if (offset < 0 || static_cast<unsigned long long>(offset) > in->size) return -1;
     in->pos = static_cast<size_t>(offset);
     return 0;
 }
+// The size of the bytes; closing has nothing to release.
 long long mem_size(void *h) { return static_cast<long long>(static_cast<memory_input *>(h)->size); }
 void mem_close(void *) {}
 

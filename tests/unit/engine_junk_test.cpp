@@ -22,6 +22,7 @@ struct core {
     virtual double decode_all() = 0;
 };
 
+// LibAMP's core, decoding at 44100 Hz.
 struct amp_core : core {
     ampdecoder::decoder d;
     bool open(const std::string &path) override { return d.open(path.c_str(), 44100, 0); }
@@ -33,6 +34,7 @@ struct amp_core : core {
     }
 };
 
+// XAudio's core with its file input module.
 struct xaudio_core : core {
     xa_decoder *d = nullptr;
     xa_input_module module{};
@@ -90,6 +92,7 @@ bytes id3v2(size_t size) {
     return b;
 }
 
+// The parts one after the other.
 bytes join(std::initializer_list<bytes> parts) {
     bytes out;
     for (const bytes &p : parts) out.insert(out.end(), p.begin(), p.end());
