@@ -13,39 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 
 namespace cdsheet {
 
 namespace {
-
-// The first word of `line` from `at` on (blanks skipped); `at` moves past it.
-std::string word(const std::string &line, size_t &at) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    const size_t start = at;
-    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
-    return line.substr(start, at - start);
-}
-
-// The file name after a FILE keyword: the quoted text, or, unquoted, the words up to the last
-// one (a CUE sheet's FILE line ends with the file's type), or the only word.
-std::string file_name(const std::string &line, size_t at, kind k) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    if (at < line.size() && line[at] == '"') {
-        const size_t end = line.find('"', at + 1);
-        return end == std::string::npos ? std::string() : line.substr(at + 1, end - at - 1);
-    }
-    std::string rest = line.substr(at);
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
-    const size_t last = rest.find_last_of(" \t");
-    if (k == cue && last != std::string::npos) rest.resize(last);
-    else if (k == toc && last != std::string::npos) rest.resize(rest.find_first_of(" \t"));
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
-    return rest;
-}
 
 // The directory part of `path` ("." when it has none).
 std::string directory_of(const std::string &path) {
@@ -70,26 +43,6 @@ kind kind_of(const std::string &path) {
     if (dosfs::iequal(ext, "cue")) return cue;
     if (dosfs::iequal(ext, "toc")) return toc;
     return other;
-}
-
-std::vector<std::string> files(const std::string &text, kind k) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    bool first = true;
-    while (std::getline(in, line)) {
-        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-        first = false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t at = 0;
-        const std::string keyword = word(line, at);
-        const bool names_file = dosfs::iequal(keyword.c_str(), "FILE") ||
-                                (k == toc && (keyword == "AUDIOFILE" || keyword == "DATAFILE"));
-        if (!names_file) continue;
-        std::string name = file_name(line, at, k);
-        if (!name.empty() && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
-    }
-    return out;
 }
 
 std::string beside(const std::string &sheet, const std::string &name) {

@@ -1,5 +1,5 @@
-// Disc images: what a path names (a CUE sheet, a TOC file, other), the data files a sheet names
-// and where they are found, and the images left to libcdio. CUE sheets and TOC files are read
+// Disc images: what a path names (a CUE sheet, a TOC file, other), where the data files a sheet
+// names are found, and the images left to libcdio. CUE sheets and TOC files are read
 // by the player's own reader (platform/cdrom/sheetimage.h): libcdio 2.1 reads the BIN named
 // like the sheet instead of the one the sheet names, looks for a TOC file's files in the
 // current directory, counts a cooked data track's 2048-byte sectors as 2352, reads cdrdao's
@@ -9,7 +9,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 struct _CdIo;
 
@@ -18,11 +17,6 @@ namespace cdsheet {
 // What a path names, by its extension (in any letter case): a CUE sheet, a TOC file, other.
 enum kind { other, cue, toc };
 kind kind_of(const std::string &path);
-
-// The data files the sheet `text` names, each once, in the order of first mention and as
-// written: the FILE lines of a CUE sheet (quoted or not), the FILE, AUDIOFILE and DATAFILE
-// entries of a TOC file.
-std::vector<std::string> files(const std::string &text, kind k);
 
 // The path of the file `name` that the sheet at `sheet` names: DOS path rules (backslashes,
 // a drive letter, names in another letter case), relative to the sheet's directory; when no

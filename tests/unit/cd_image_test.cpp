@@ -155,17 +155,8 @@ TEST(DiscImages, ImagesThatCannotBePlayedSayWhy) {
     }
 }
 
-// The files a sheet names: quoted or not, in any letter case, each once, after a byte-order
-// mark; a TOC file's FILE, AUDIOFILE and DATAFILE entries; comments and other lines are not.
-TEST(DiscImages, TheFilesASheetNames) {
-    EXPECT_EQ(cdsheet::files("\xEF\xBB\xBF" "FILE \"a b.bin\" BINARY\r\n  TRACK 01 AUDIO\r\nfile c d.wav WAVE\r\n"
-                             "FILE \"a b.bin\" BINARY\nREM FILE \"x.bin\" BINARY\n",
-                             cdsheet::cue),
-              (std::vector<std::string>{"a b.bin", "c d.wav"}));
-    EXPECT_EQ(cdsheet::files("CD_ROM\n// FILE \"x.bin\" 0\nTRACK MODE1_RAW\nDATAFILE \"d.bin\" 00:02:00\n"
-                             "TRACK AUDIO\nAUDIOFILE \"a.bin\" 0\nFILE \"d.bin\" 0 00:01:00\n",
-                             cdsheet::toc),
-              (std::vector<std::string>{"d.bin", "a.bin"}));
+// What a path names, by its extension in any letter case.
+TEST(DiscImages, TheKindOfAPath) {
     EXPECT_EQ(cdsheet::kind_of("/x/Album.CUE"), cdsheet::cue);
     EXPECT_EQ(cdsheet::kind_of("album.toc"), cdsheet::toc);
     EXPECT_EQ(cdsheet::kind_of("album.nrg"), cdsheet::other);
