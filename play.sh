@@ -31,9 +31,21 @@ fi
 . "$here/tools/xdisplay.sh"
 [ -z "${xdisplay_started:-}" ] || echo "No X display found: started a private X server on $DISPLAY."
 
-if ! grep -q '^ *[0-9]' /proc/asound/cards 2>/dev/null; then
+# A sound server (PulseAudio or PipeWire's) that answers plays the sound even without a card of
+# this machine's own; with neither, the sound goes to a file through ALSA. The question starts
+# no server (as the player's own never does).
+sound_server() {
+  local conf rc
+  conf="$(mktemp)"
+  echo "autospawn = no" >"$conf"
+  PULSE_CLIENTCONFIG="$conf" pactl info >/dev/null 2>&1
+  rc=$?
+  rm -f "$conf"
+  return $rc
+}
+if ! grep -q '^ *[0-9]' /proc/asound/cards 2>/dev/null && ! sound_server; then
   out="$run_dir/vorn-sound.raw"
-  sed -i "/^\[sound\]/a alsa_device = file:$out,raw\nalsa_fragsize = 441" "$run_dir/vorn.ini"
+  sed -i "/^\[sound\]/a digi_card = ALSA\nalsa_device = file:$out,raw\nalsa_fragsize = 441" "$run_dir/vorn.ini"
   echo "No sound card found: the sound is written to $out"
   echo "(raw unsigned 16-bit stereo at 44100 Hz; play it elsewhere with:"
   echo "   play -t raw -r 44100 -e unsigned -b 16 -c 2 $out )"
