@@ -19,6 +19,8 @@ run_ctest() {
   local line
   line="$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n1)"
   if [ -z "$line" ]; then
+    echo "(ctest in $dir gave no result: counted as one failure)"
+    failed=$((failed + 1))
     status=1
   else
     local f t
@@ -43,6 +45,8 @@ fuzz_log="$(mktemp)"
 tools/fuzz.sh 5 2>&1 | tee "$fuzz_log"
 fuzz_line="$(grep -E '^fuzz: [0-9]+ passed, [0-9]+ failed' "$fuzz_log" | tail -n1)"
 if [ -z "$fuzz_line" ]; then
+  echo "(the fuzz targets gave no result: counted as one failure)"
+  failed=$((failed + 1))
   status=1
 else
   passed=$((passed + $(echo "$fuzz_line" | sed -E 's/fuzz: ([0-9]+) passed.*/\1/')))

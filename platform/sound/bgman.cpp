@@ -77,14 +77,25 @@ bool x_has_input() {
     return ::poll(&pfd, 1, 0) > 0 && pfd.revents != 0;
 }
 
+// Allegro's XLOCK and XUNLOCK, written out: the macros step a volatile count with ++ and --,
+// which C++20 deprecates (and clang reports inside the macros).
+void x_lock() {
+    if (_xwin.mutex) _unix_lock_mutex(_xwin.mutex);
+    _xwin.lock_count = _xwin.lock_count + 1;
+}
+void x_unlock() {
+    if (_xwin.mutex) _unix_unlock_mutex(_xwin.mutex);
+    _xwin.lock_count = _xwin.lock_count - 1;
+}
+
 // Sends what Xlib holds for the server and tells whether events wait in Xlib's queue (read
 // there by another thread's X call, so the connection no longer shows them).
 bool x_flush_and_queued() {
     if (!_xwin.display) return false;
-    XLOCK();
+    x_lock();
     XFlush(_xwin.display);
     const bool queued = XEventsQueued(_xwin.display, QueuedAlready) > 0;
-    XUNLOCK();
+    x_unlock();
     return queued;
 }
 
