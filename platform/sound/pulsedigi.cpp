@@ -58,16 +58,7 @@ void set_error(const char *text) { ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, t
 
 // The server went away while sound was installed: the terminal back, one line, exit 255.
 // Exit handlers are left out: Allegro's would stop this very loop thread from inside it.
-void lost() {
-    if (ftrylockfile(stdout) == 0) {
-        fflush_unlocked(stdout);
-        funlockfile(stdout);
-    }
-    terminal::restore();
-    ssize_t n = ::write(STDOUT_FILENO, lost_message, std::strlen(lost_message));
-    (void)n;
-    _exit(255);
-}
+void lost() { terminal::exit_at_once(lost_message, 255); }
 
 // Context and stream states: wakes whoever waits for an answer; a failure after start-up
 // is a lost server.

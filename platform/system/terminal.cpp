@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -111,6 +112,17 @@ void init() {
     if (foreground) enter_play_mode();
     std::atexit(at_exit);
     wake::set_input(input_fd_for_wait);
+}
+
+void exit_at_once(const char *line, int code) {
+    if (ftrylockfile(stdout) == 0) {
+        fflush_unlocked(stdout);
+        funlockfile(stdout);
+    }
+    restore();
+    ssize_t n = ::write(STDOUT_FILENO, line, std::strlen(line));
+    (void)n;
+    _exit(code);
 }
 
 void restore() {

@@ -15,6 +15,11 @@ void init();
 // Restores the terminal mode, the keypad mode and the cursor. Safe to call more than once
 // and from a signal handler.
 void restore();
+// Ends the process at once from any thread, for a service found gone (the X server, the sound
+// server) where the exit handlers would talk to it again: standard output is flushed when it
+// is free to take, the terminal restored, `line` written and the process ended with `code`.
+// The exit handlers do not run.
+[[noreturn]] void exit_at_once(const char *line, int code);
 // Job control, from the signal handlers (async-signal-safe): suspend() before the player
 // stops (SIGTSTP) gives the terminal its own mode, keypad and cursor back; resume() after it
 // goes on (SIGCONT) sets raw mode, the keypad and the hidden cursor again when the player is in
